@@ -1,0 +1,241 @@
+#include "db/connection.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <mysql.h>
+
+namespace vp {
+
+namespace {
+
+// Server error codes that mean the connection itself is gone.
+bool isGone(const QString& code) { return code == u"2006" || code == u"4031"; }
+bool isLostDuringQuery(const QString& code) { return code == u"2013" || code == u"1927" || code == u"2055"; }
+
+bool changesNothing(const QString& sql) {
+  const QString head = sql.trimmed().left(8).toUpper();
+  return head.startsWith(u"SELECT") || head.startsWith(u"SHOW") || head.startsWith(u"(SELECT") ||
+         head.startsWith(u"WITH");
+}
+
+QVariant bindable(const QVariant& v) {
+  // A null text would reach the server as NULL; the program writes texts, so it is the empty text.
+  if (v.typeId() == QMetaType::QString && v.toString().isNull()) return QVariant(QStringLiteral(""));
+  if (!v.isValid()) return QVariant(QStringLiteral(""));
+  return v;
+}
+
+QString describe(const QSqlError& e) {
+  QString t = e.databaseText();
+  if (t.isEmpty()) t = e.driverText();
+  if (!e.nativeErrorCode().isEmpty()) t += QStringLiteral(" (%1)").arg(e.nativeErrorCode());
+  return t;
+}
+
+}  // namespace
+
+Params::Params(std::initializer_list<std::pair<QString, QVariant>> list) {
+  for (const auto& p : list) set(p.first, p.second);
+}
+
+void Params::set(const QString& name, const QVariant& value) {
+  const QString key = name.startsWith(u':') ? name : u':' + name;
+  for (auto& it : items_) {
+    if (it.first == key) {
+      it.second = value;
+      return;
+    }
+  }
+  items_.emplace_back(key, value);
+}
+
+QVariant Params::value(const QString& name) const {
+  const QString key = name.startsWith(u':') ? name : u':' + name;
+  for (const auto& it : items_)
+    if (it.first == key) return it.second;
+  return {};
+}
+
+QStringList sessionStatements() {
+  return {
+      QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci"),
+      QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                     "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"),
+      QStringLiteral("SET SESSION group_concat_max_len = 1048576"),
+  };
+}
+
+Connection::Connection(const QString& name) : name_(name) {}
+
+Connection::~Connection() {
+  close();
+  if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
+}
+
+Connection& Connection::zcon() {
+  static Connection* con = new Connection(QStringLiteral("ZCon"));
+  return *con;
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
+
+void Connection::open(const DbParams& params) {
+  params_ = params;
+  close();
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
+    throw DbError(QStringLiteral("A MySQL adatbázis-meghajtó (QMYSQL) nincs telepítve."),
+                  QStringLiteral("Qt SQL driver QMYSQL not available; install libqt6sql6-mysql. Drivers: %1")
+                      .arg(QSqlDatabase::drivers().join(u", ")));
+  }
+  QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                  : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+  db.setHostName(params.host);
+  db.setPort(params.port);
+  db.setDatabaseName(params.database);
+  db.setUserName(params.user);
+  db.setPassword(params.password);
+  db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                      "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                           .arg(params.connectTimeout)
+                           .arg(params.readTimeout)
+                           .arg(params.writeTimeout));
+  if (!db.open()) {
+    const QSqlError e = db.lastError();
+    throw DbError(QStringLiteral("Nem sikerült kapcsolódni az adatbázishoz (%1:%2, „%3”).")
+                      .arg(params.host)
+                      .arg(params.port)
+                      .arg(params.database),
+                  describe(e), e.nativeErrorCode());
+  }
+  openSession();
+}
+
+void Connection::openSession() {
+  QSqlDatabase db = database();
+  for (const QString& s : sessionStatements()) {
+    QSqlQuery q(db);
+    if (!q.exec(s)) {
+      throw DbError(QStringLiteral("Az adatbázis-kapcsolat beállítása nem sikerült."), describe(q.lastError()),
+                    q.lastError().nativeErrorCode());
+    }
+  }
+  inTransaction_ = false;
+  idle_.start();
+}
+
+void Connection::close() {
+  if (QSqlDatabase::contains(name_)) {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen()) db.close();
+  }
+  inTransaction_ = false;
+}
+
+bool Connection::connectionAlive() {
+  QVariant h = database().driver()->handle();
+  if (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0) return true;
+  auto* mysql = *static_cast<MYSQL* const*>(h.data());
+  return mysql && mysql_ping(mysql) == 0;
+}
+
+qint64 Connection::threadId() { return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); }
+
+QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlError* error) {
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  bool ok;
+  if (params.isEmpty()) {
+    ok = q.exec(sql);
+  } else {
+    ok = q.prepare(sql);
+    if (ok) {
+      for (const auto& [name, value] : params.items()) {
+        if (sql.contains(name)) q.bindValue(name, bindable(value));
+      }
+      ok = q.exec();
+    }
+  }
+  if (!ok) *error = q.lastError();
+  return q;
+}
+
+QSqlQuery Connection::run(const QString& sql, const Params& params) {
+  if (!isOpen()) {
+    if (params_.database.isEmpty() && params_.user.isEmpty())
+      throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("ZCon is not open"));
+    open(params_);
+    ++reconnects_;
+  } else if (!inTransaction_ && idle_.isValid() && idle_.elapsed() > 1000 && !connectionAlive()) {
+    // A workstation left open for hours: the server may have dropped the session meanwhile.
+    close();
+    open(params_);
+    ++reconnects_;
+  }
+  QSqlError err;
+  QSqlQuery q = runOnce(sql, params, &err);
+  if (err.isValid()) {
+    const QString code = err.nativeErrorCode();
+    const bool retry =
+        !inTransaction_ && (isGone(code) || (isLostDuringQuery(code) && changesNothing(sql)));
+    if (retry) {
+      close();
+      open(params_);
+      ++reconnects_;
+      err = QSqlError();
+      q = runOnce(sql, params, &err);
+    }
+    if (err.isValid()) {
+      if (isGone(err.nativeErrorCode()) || isLostDuringQuery(err.nativeErrorCode())) close();
+      throw DbError(QStringLiteral("Adatbázis hiba történt."),
+                    describe(err) + QStringLiteral("\n\n") + sql, err.nativeErrorCode());
+    }
+  }
+  idle_.start();
+  return q;
+}
+
+int Connection::execute(const QString& sql, const Params& params) {
+  QSqlQuery q = run(sql, params);
+  return q.numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) {
+  QSqlQuery q = run(sql, params);
+  if (q.next()) return q.value(0);
+  return {};
+}
+
+void Connection::begin() {
+  run(QStringLiteral("START TRANSACTION"));
+  inTransaction_ = true;
+}
+
+void Connection::commit() {
+  inTransaction_ = false;
+  run(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback() {
+  inTransaction_ = false;
+  if (isOpen()) {
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("ROLLBACK"));
+  }
+}
+
+TransactionGuard::TransactionGuard(Connection& con) : con_(con) { con_.begin(); }
+
+TransactionGuard::~TransactionGuard() {
+  if (!done_) con_.rollback();
+}
+
+void TransactionGuard::commit() {
+  con_.commit();
+  done_ = true;
+}
+
+}  // namespace vp

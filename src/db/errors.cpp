@@ -1,0 +1,20 @@
+#include "db/errors.h"
+
+namespace vp {
+
+int toInt(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (!ok) {
+    throw InputError(QStringLiteral("„%1” nem érvényes egész szám.").arg(text),
+                     QStringLiteral("\"%1\" is an invalid integer").arg(text));
+  }
+  return v;
+}
+
+int toIntOr(const QString& text, int fallback) {
+  if (text.trimmed().isEmpty()) return fallback;
+  return toInt(text);
+}
+
+}  // namespace vp

@@ -1,0 +1,142 @@
+// The database layer against the real server: the comparison rules the program relies on, the
+// connection surviving a server-side kill, the schema's idempotence and the password hashes.
+#include <QtTest>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/passwords.h"
+#include "db/schema.h"
+#include "support/testsupport.h"
+
+using namespace vp;
+
+class TestDb : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { test::setUpDatabase(); }
+
+  void emptyDateEqualsOneBlank() {
+    test::truncate({QStringLiteral("belsorsz")});
+    test::sql(QStringLiteral("INSERT INTO belsorsz (sorszam, lezarva) VALUES ('1/26', ''), ('2/26', '2026-05-01')"));
+    Dataset ds;
+    ds.setSql(QStringLiteral("SELECT sorszam FROM belsorsz WHERE lezarva = :plezarva"));
+    ds.setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.text(0, QStringLiteral("sorszam")), QStringLiteral("1/26"));
+  }
+
+  void periodFilters_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QStringList>("expected");
+    const QString like = QStringLiteral("SELECT datum FROM atev WHERE datum LIKE :a ORDER BY datum");
+    const QString between = QStringLiteral("SELECT datum FROM atev WHERE datum BETWEEN :a AND :b ORDER BY datum");
+    QTest::newRow("year") << like << "2023%" << "" << QStringList{"2023-01-01", "2023-06-15", "2023-12-31"};
+    QTest::newRow("month") << like << "2023-12%" << "" << QStringList{"2023-12-31"};
+    QTest::newRow("both ends") << between << "2023-01-01" << "2023-12-31"
+                               << QStringList{"2023-01-01", "2023-06-15", "2023-12-31"};
+  }
+  void periodFilters() {
+    QFETCH(QString, sql);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QStringList, expected);
+    test::truncate({QStringLiteral("atev")});
+    for (const char* d : {"2022-12-31", "2023-01-01", "2023-06-15", "2023-12-31", "2024-01-01"})
+      test::sql(QStringLiteral("INSERT INTO atev (datum, kategoria, suly) VALUES (:pd, 'K3', '10')"),
+                {{QStringLiteral("pd"), QString::fromLatin1(d)}});
+    Dataset ds;
+    ds.setSql(sql);
+    ds.setParam(QStringLiteral("a"), a);
+    if (sql.contains(u":b")) ds.setParam(QStringLiteral("b"), b);
+    ds.open();
+    QStringList got;
+    for (int r = 0; r < ds.recordCount(); ++r) got << ds.text(r, QStringLiteral("datum"));
+    QCOMPARE(got, expected);
+  }
+
+  void newestFirstAndHungarianOrder() {
+    test::truncate({QStringLiteral("bdolgozo")});
+    for (const char* n : {"Dobos", "Csonka", "Cica", "Ábel", "Abonyi"})
+      test::sql(QStringLiteral("INSERT INTO bdolgozo (nev) VALUES (:pnev)"), {{QStringLiteral("pnev"), QString::fromUtf8(n)}});
+    Dataset ds;
+    ds.setSql(QStringLiteral("SELECT nev FROM bdolgozo ORDER BY ID DESC"));
+    ds.open();
+    QCOMPARE(ds.text(0, QStringLiteral("nev")), QStringLiteral("Abonyi"));
+    ds.setSql(QStringLiteral("SELECT nev FROM bdolgozo ORDER BY nev"));
+    ds.open();
+    QStringList got;
+    for (ds.first(); !ds.eof(); ds.next()) got << ds.fieldText(QStringLiteral("nev"));
+    // C < Cs < D, and A/Á sort together.
+    QCOMPARE(got, (QStringList{"Ábel", "Abonyi", "Cica", "Csonka", "Dobos"}));
+  }
+
+  void emptyTextIsNotNull() {
+    test::truncate({QStringLiteral("tceg")});
+    test::sql(QStringLiteral("INSERT INTO tceg (ceg) VALUES (:pceg)"), {{QStringLiteral("pceg"), QString()}});
+    QCOMPARE(Connection::zcon().scalar(QStringLiteral("SELECT COUNT(*) FROM tceg WHERE ceg = ''")).toInt(), 1);
+  }
+
+  void survivesServerKill() { VP_TRY(survivesServerKillBody()) }
+
+ private:
+  void survivesServerKillBody() {
+    Connection& con = Connection::zcon();
+    con.execute(QStringLiteral("SET SESSION group_concat_max_len = 1024"));
+    const qint64 before = con.threadId();
+    {
+      Connection killer(QStringLiteral("killer"));
+      killer.open(test::serverParams());
+      killer.execute(QStringLiteral("KILL %1").arg(before));
+    }
+    // Reads and writes both go through once the connection is back.
+    QCOMPARE(con.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    QVERIFY(con.threadId() != before);
+    QCOMPARE(con.scalar(QStringLiteral("SELECT @@SESSION.group_concat_max_len")).toLongLong(), 1048576LL);
+    QCOMPARE(con.scalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString().contains(u"ONLY_FULL_GROUP_BY"), false);
+    QCOMPARE(con.scalar(QStringLiteral("SELECT @@SESSION.collation_connection")).toString(),
+             QStringLiteral("utf8mb4_hungarian_ci"));
+    const qint64 second = con.threadId();
+    {
+      Connection killer(QStringLiteral("killer"));
+      killer.open(test::serverParams());
+      killer.execute(QStringLiteral("KILL %1").arg(second));
+    }
+    QTest::qWait(1100);  // idle long enough for the liveness check before a write
+    test::truncate({QStringLiteral("tceg")});
+    QCOMPARE(con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('Kft')")), 1);
+  }
+
+ private slots:
+  void schemaTwiceChangesNothing() {
+    Connection& con = Connection::zcon();
+    const auto snapshot = [&] {
+      QStringList out;
+      QSqlQuery q = con.run(QStringLiteral(
+          "SELECT table_name, column_name, column_type, collation_name FROM information_schema.columns "
+          "WHERE table_schema = DATABASE() ORDER BY table_name, ordinal_position"));
+      while (q.next()) out << q.value(0).toString() + u'.' + q.value(1).toString() + u' ' + q.value(2).toString() + u' ' + q.value(3).toString();
+      out << con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsor")).toString();
+      return out;
+    };
+    const QStringList before = snapshot();
+    QCOMPARE(applySchema(con), schemaTargetVersion());
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(con.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")).toInt(), 1);
+    QVERIFY(before.contains(QStringLiteral("beszallitasok.szallosszeg varchar(30) utf8mb4_hungarian_ci")));
+  }
+
+  void passwordHashes() {
+    const QString h = hashPassword(QStringLiteral("titok "));
+    QVERIFY(isPasswordHash(h));
+    QVERIFY(!h.contains(u"titok"));
+    QVERIFY(verifyPassword(h, QStringLiteral("titok ")));
+    QVERIFY(!verifyPassword(h, QStringLiteral("titok")));  // a trailing blank matters
+    QVERIFY(!verifyPassword(QStringLiteral("titok "), QStringLiteral("titok ")));  // clear text is no hash
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "test_db.moc"
