@@ -1,0 +1,156 @@
+// The shell's shared pieces: config.ini and the secrets, pick-list files, the column sizing and the
+// query pool's wiring.
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+#include "app/grids.h"
+#include "app/picklists.h"
+#include "app/settings.h"
+#include "db/dataset.h"
+#include "support/testsupport.h"
+
+using namespace vp;
+
+class TestCore : public QObject {
+  Q_OBJECT
+ private slots:
+  void configWithoutChatGivesEmptyName() {
+    test::ProgramDir dir;
+    dir.write(QStringLiteral("config.ini"),
+              "[db]\r\nsql_host=10.0.0.5\r\nsql_port=3307\r\nsql_db=vagohid\r\nsql_lib=libmariadb.so\r\n"
+              "[update]\r\nhost=http://upd.example/\r\nappver=uver.ini\r\nappsetup=vezerlopult\r\n[OS]\r\nplatform=x64\r\n");
+    const Config c = Config::read(dir.file(QStringLiteral("config.ini")));
+    QCOMPARE(c.chat_username, QString());
+    QCOMPARE(c.sql_host, QStringLiteral("10.0.0.5"));
+    QCOMPARE(c.sql_port, QStringLiteral("3307"));
+    QCOMPARE(c.update_host, QStringLiteral("http://upd.example/"));
+    QCOMPARE(c.platform, QStringLiteral("x64"));
+  }
+
+  void badPortStopsBeforeConnecting_data() {
+    QTest::addColumn<QByteArray>("port");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("letters") << QByteArray("abc");
+    QTest::newRow("missing key") << QByteArray();
+  }
+  void badPortStopsBeforeConnecting() {
+    QFETCH(QByteArray, port);
+    test::ProgramDir dir;
+    QByteArray ini = "[db]\nsql_host=127.0.0.1\nsql_db=x\n";
+    if (!port.isNull()) ini += "sql_port=" + port + "\n";
+    dir.write(QStringLiteral("config.ini"), ini);
+    qunsetenv("VEZERLOPULT_DB_PORT");
+    Settings::current().reload();
+    try {
+      Settings::current().dbParams();
+      QFAIL("a port that is not a number must stop start-up");
+    } catch (const InputError& e) {
+      QVERIFY2(e.summary().contains(QString::fromUtf8(port)) && e.summary().contains(u"sql_port"),
+               qPrintable(e.summary()));
+    }
+  }
+
+  void secretsReadableByOthersAreRefused() {
+    test::ProgramDir dir;
+    dir.write(QStringLiteral("secrets.ini"), "[secrets]\ndb_password=s3cret\n");
+    qunsetenv("VEZERLOPULT_DB_PASSWORD");
+    QFile::setPermissions(dir.file(QStringLiteral("secrets.ini")), QFile::ReadOwner | QFile::WriteOwner);
+    Settings::current().reload();
+    QCOMPARE(Settings::current().secret(QStringLiteral("db_password")), QStringLiteral("s3cret"));
+    qputenv("VEZERLOPULT_DB_PASSWORD", "from-env");
+    QCOMPARE(Settings::current().secret(QStringLiteral("db_password")), QStringLiteral("from-env"));
+    qunsetenv("VEZERLOPULT_DB_PASSWORD");
+    QFile::setPermissions(dir.file(QStringLiteral("secrets.ini")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QVERIFY_THROWS_EXCEPTION(Error, Settings::current().secret(QStringLiteral("db_password")));
+  }
+
+  void iniWriteKeepsOtherLines() {
+    test::ProgramDir dir;
+    dir.write(QStringLiteral("config.ini"), "; megjegyzés\r\n[db]\r\nsql_host=a\r\n\r\n[OS]\r\nplatform=x64\r\n");
+    IniFile ini(dir.file(QStringLiteral("config.ini")));
+    ini.setValue(QStringLiteral("CHAT"), QStringLiteral("username"), QStringLiteral("Kovács Éva"));
+    ini.setValue(QStringLiteral("db"), QStringLiteral("sql_port"), QStringLiteral("3306"));
+    QVERIFY(ini.save());
+    const IniFile back(dir.file(QStringLiteral("config.ini")));
+    QCOMPARE(back.value(QStringLiteral("CHAT"), QStringLiteral("username")), QStringLiteral("Kovács Éva"));
+    QCOMPARE(back.value(QStringLiteral("db"), QStringLiteral("sql_port")), QStringLiteral("3306"));
+    QCOMPARE(back.value(QStringLiteral("db"), QStringLiteral("sql_host")), QStringLiteral("a"));
+    QCOMPARE(back.value(QStringLiteral("OS"), QStringLiteral("platform")), QStringLiteral("x64"));
+  }
+
+  void pickLists_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("crlf") << QByteArray("Első\r\nMásodik\r\n") << QStringList{"Első", "Második"};
+    QTest::newRow("lf, no final break") << QByteArray("Első\nMásodik") << QStringList{"Első", "Második"};
+    QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF" "Első\r\nMásodik\r\n") << QStringList{"Első", "Második"};
+    QTest::newRow("trailing empty line") << QByteArray("a\r\nb\r\n\r\n") << QStringList{"a", "b", ""};
+    QTest::newRow("blanks kept") << QByteArray(" Kő Bt. \r\n\r\nŰr\r\n") << QStringList{" Kő Bt. ", "", "Űr"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+  }
+  void pickLists() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    test::ProgramDir dir;
+    test::MessageLog log;
+    dir.write(QStringLiteral("lista.txt"), content);
+    QComboBox box;
+    box.addItem(QStringLiteral("régi"));
+    QVERIFY(loadPickList(QStringLiteral("lista.txt"), &box, true));
+    QStringList got;
+    for (int i = 0; i < box.count(); ++i) got << box.itemText(i);
+    QCOMPARE(got, expected);
+    QCOMPARE(box.currentIndex(), expected.isEmpty() ? -1 : 0);
+    QCOMPARE(log.count(), 0);
+  }
+
+  void missingPickListNamesThePath() {
+    test::ProgramDir dir;
+    test::MessageLog log;
+    QComboBox box;
+    box.addItem(QStringLiteral("régi"));
+    QVERIFY(!loadPickList(QStringLiteral("nincs.txt"), &box, true));
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(log.errors(), 1);
+    QVERIFY2(log.contains(QStringLiteral("nincs.txt")), qPrintable(log.texts()));
+  }
+
+  void columnSizingMatchesMeasuringEveryRow() {
+    // A wide text late in a column of short repeats, and a header wider than every cell.
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("db"), QStringLiteral("Tenyészet neve hosszan"), QStringLiteral("x")});
+    for (int r = 0; r < 500; ++r) {
+      model.appendRow({new QStandardItem(QString::number(r % 7)), new QStandardItem(QStringLiteral("Kft")),
+                       new QStandardItem(r == 499 ? QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW") : QStringLiteral("iiii"))});
+    }
+    QTableView grid;
+    grid.setModel(&model);
+    sizeColumns(&grid);
+    const QFontMetrics cell(grid.font());
+    const QFontMetrics head(grid.horizontalHeader()->font());
+    for (int c = 0; c < 3; ++c) {
+      int best = head.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
+      for (int r = 0; r < model.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(model.index(r, c).data().toString()));
+      QVERIFY2(grid.columnWidth(c) == best + 10, qPrintable(QStringLiteral("col %1: %2 vs %3").arg(c).arg(grid.columnWidth(c)).arg(best + 10)));
+    }
+  }
+
+  void poolWiringAfterStart() {
+    QueryPool pool;
+    QCOMPARE(pool.DataSourceN(2)->dataSet(), pool.ZQuery(4));
+    QCOMPARE(pool.DataSourceN(3)->dataSet(), pool.ZQuery(2));
+    QCOMPARE(pool.DataSourceN(4)->dataSet(), pool.ZQuery(3));
+    for (int i = 5; i <= QueryPool::kSize; ++i) QCOMPARE(pool.DataSourceN(i)->dataSet(), pool.ZQuery(i));
+    QCOMPARE(pool.DataSourceN(1)->dataSet(), pool.ZQuery(1));
+    QCOMPARE(pool.ZQuery(18)->sql(), QStringLiteral("SELECT nev FROM tszemelyeknev ORDER BY nev ASC"));
+    QCOMPARE(pool.ZQuery(51)->objectName(), QStringLiteral("ZQuery51"));
+  }
+};
+
+QTEST_MAIN(TestCore)
+#include "test_core.moc"
