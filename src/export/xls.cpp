@@ -1,0 +1,4 @@
+#include "export/export.h"
+namespace vp::xport {
+void writeXls(const QString&, const Table&) {}
+}

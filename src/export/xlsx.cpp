@@ -1,0 +1,4 @@
+#include "export/export.h"
+namespace vp::xport {
+void writeXlsx(const QString&, const Table&) {}
+}
