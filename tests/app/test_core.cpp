@@ -136,7 +136,10 @@ class TestCore : public QObject {
     for (int c = 0; c < 3; ++c) {
       int best = head.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
       for (int r = 0; r < model.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(model.index(r, c).data().toString()));
-      QVERIFY2(grid.columnWidth(c) == best + 10, qPrintable(QStringLiteral("col %1: %2 vs %3").arg(c).arg(grid.columnWidth(c)).arg(best + 10)));
+      // The header never makes a section narrower than its minimum.
+      const int expected = qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
+      QVERIFY2(grid.columnWidth(c) == expected,
+               qPrintable(QStringLiteral("col %1: %2 vs %3").arg(c).arg(grid.columnWidth(c)).arg(expected)));
     }
   }
 
