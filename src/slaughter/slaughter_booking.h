@@ -1,0 +1,46 @@
+// Booking a slaughter issue against a delivery (the write side of Form16, without widgets): the vagas row
+// and the closing of the delivery in one transaction, serialized per delivery between workstations.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vp {
+class Connection;
+}
+
+namespace vp::slaughter {
+
+// One vagas row, all values as the screen holds them.
+struct Issue {
+  QString datum;       // slaughter day, YYYY-MM-DD
+  QString kod;         // the delivery's supplier code
+  QString sorszIntra;  // the delivery's serial (the link back to it)
+  QString tenyeszet;
+  QString cim;
+  int db = 0;          // head issued by this booking
+  QString bdatum;      // the delivery's date
+  QString szallas;     // the stall the head come from
+  QString sorszam;     // carcass number range "f - l"
+  QString bervagas;
+  QString okod;
+  QString asp;
+};
+
+struct BookingResult {
+  int received = 0;     // head received, read under the lock
+  int issuedTotal = 0;  // head issued including this booking
+  bool closed = false;  // this booking marked the delivery fully slaughtered
+};
+
+// Books the issue. The delivery row is locked first (SELECT … FOR UPDATE), so a second workstation booking
+// against the same delivery waits until this one has committed and then sees its issue. The issued total is
+// read again inside the transaction, and the delivery is closed exactly when that total equals the head
+// received. A delivery that another workstation has closed meanwhile is refused (nothing is written).
+// `afterLock` runs right after the lock is taken (a hook for the concurrency tests). Throws vp::Error.
+BookingResult bookIssue(Connection& con, const Issue& issue, const std::function<void()>& afterLock = {});
+
+// The sum of head issued against a serial; the empty text when there is no issue yet.
+QString issuedText(Connection& con, const QString& sorszIntra);
+
+}  // namespace vp::slaughter
