@@ -2,6 +2,9 @@
 # the tests and by the embedded local database. Source this file; nothing here touches the system's
 # own MariaDB service.
 
+# The server binary lives in /usr/sbin, which a normal user's PATH may lack.
+case ":$PATH:" in *:/usr/sbin:*) ;; *) PATH=$PATH:/usr/sbin ;; esac
+
 mdb_free_port() {
   /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
 }
@@ -16,14 +19,15 @@ mdb_init() {
       cat "$dir/install.log" >&2; return 1; }
 }
 
-# mdb_start DATADIR PORT: starts the server (loopback only) and waits until it answers.
+# mdb_start DATADIR PORT [SERVER OPTION...]: starts the server (loopback only) and waits until it answers.
 mdb_start() {
   local dir=$1 port=$2
+  local extra=("${@:3}")
   mdb_init "$dir" || return 1
   mariadbd --no-defaults --datadir="$dir" --socket="$dir/s" --port="$port" --bind-address=127.0.0.1 \
     --user="$(id -un)" --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
-    --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" "${extra[@]}" >/dev/null 2>&1 &
   echo $! >"$dir/server.pid"
   echo "$port" >"$dir/port"
   local i
