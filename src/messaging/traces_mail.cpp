@@ -38,8 +38,8 @@ QLineEdit* labeledEdit(QGridLayout* grid, int row, int col, const QString& name,
   edit->setObjectName(name);
   label->setObjectName(name + QStringLiteral("Label"));
   label->setBuddy(edit);
-  grid->addWidget(label, row * 2, col);
-  grid->addWidget(edit, row * 2 + 1, col);
+  grid->addWidget(label, row * 3, col);
+  grid->addWidget(edit, row * 3 + 1, col);
   return edit;
 }
 }  // namespace
@@ -58,7 +58,7 @@ Form41::Form41(QWidget* parent) : QDialog(parent) {
   auto* top = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(3);
   LabeledEdit1 = labeledEdit(grid, 0, 0, QStringLiteral("LabeledEdit1"), QStringLiteral("Feladó:"),
                              site.value(section, QStringLiteral("sender")).trimmed(), this);
   LabeledEdit4 = labeledEdit(grid, 0, 1, QStringLiteral("LabeledEdit4"), QStringLiteral("Feladó neve:"),
@@ -67,7 +67,7 @@ Form41::Form41(QWidget* parent) : QDialog(parent) {
                              site.value(section, QStringLiteral("recipient")).trimmed(), this);
   LabeledEdit3 = labeledEdit(grid, 1, 1, QStringLiteral("LabeledEdit3"), QStringLiteral("Üzenet tárgya:"),
                              QStringLiteral("Beérkezett külföldi"), this);
-  grid->setRowMinimumHeight(2, 0);
+  grid->setRowMinimumHeight(2, 6);  // a gap between the two rows of boxes
   top->addLayout(grid);
 
   auto* body = new QHBoxLayout;
