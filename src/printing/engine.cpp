@@ -1,0 +1,678 @@
+#include "printing/engine.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "app/dates.h"
+#include "db/dataset.h"
+#include "db/errors.h"
+#include "printing/expr.h"
+#include "printing/paintkit.h"
+
+namespace vp::print {
+
+using lrf::BandType;
+
+namespace {
+
+constexpr double kUnit = 10.0;  // painter units per point when drawing text
+constexpr int kMaxPages = 20000;
+
+double pxToPtX(double x) { return x * 72.0 / lrf::kPxPerInchX; }
+double pxToPtY(double y) { return y * 72.0 / lrf::kPxPerInchY; }
+double ptToPxY(double y) { return y * lrf::kPxPerInchY / 72.0; }
+
+const QImage& measureDevice() {
+  static const QImage img = [] {
+    QImage i(8, 8, QImage::Format_RGB32);
+    i.setDotsPerMeterX(int(72 / 0.0254 + 0.5));
+    i.setDotsPerMeterY(int(72 / 0.0254 + 0.5));
+    return i;
+  }();
+  return img;
+}
+
+QFont itemFont(const QPaintDevice* dev, const lrf::Font& f) {
+  return sizedFont(dev, f.name, f.size, kUnit, f.bold, f.italic, f.underline);
+}
+
+int textFlags(Qt::Alignment a, bool wrap) { return int(a) | (wrap ? Qt::TextWordWrap : 0); }
+
+}  // namespace
+
+double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap) {
+  static QHash<QString, QFont> fonts;
+  const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QString::number(font.bold) +
+                      QString::number(font.italic);
+  auto it = fonts.find(key);
+  if (it == fonts.end()) it = fonts.insert(key, itemFont(&measureDevice(), font));
+  const QFontMetricsF fm(*it, &measureDevice());
+  if (text.isEmpty()) return fm.height() / kUnit;
+  const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1.0, width * kUnit), 1e7),
+                                   textFlags(Qt::AlignLeft | Qt::AlignTop, wrap), text);
+  return r.height() / kUnit;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Finished pages
+
+QPageLayout ReportDocument::pageLayout() const {
+  const QSizeF s = pages_.isEmpty() ? QSizeF(595.3, 841.9) : pages_.first().size;
+  const QPageSize ps(s, QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
+  return QPageLayout(ps, s.width() > s.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                     QPageLayout::Point);
+}
+
+void ReportDocument::paintPage(QPainter& p, int index) const {
+  if (index < 0 || index >= pages_.size()) return;
+  p.save();
+  p.scale(1.0 / kUnit, 1.0 / kUnit);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  auto R = [](const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); };
+  for (const Item& it : pages_[index].items) {
+    const QRectF r = R(it.rect);
+    QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black), std::max(0.1, it.frameWidth) * kUnit);
+    pen.setStyle(it.frameStyle);
+    pen.setCapStyle(Qt::FlatCap);
+    switch (it.kind) {
+      case Item::Line:
+        p.setPen(pen);
+        if (r.width() < r.height()) p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+        else p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+        break;
+      case Item::Picture: {
+        if (it.fill.isValid()) p.fillRect(r, it.fill);
+        if (!it.image.isNull()) {
+          QRectF target = r;
+          if (it.pictureFlags & lrf::PictureKeepAspect) {
+            QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            target = QRectF(r.topLeft(), s);
+            if (it.pictureFlags & lrf::PictureCenter) target.moveCenter(r.center());
+          } else if (it.pictureFlags & lrf::PictureCenter) {
+            QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            target = QRectF(QPointF(), s);
+            target.moveCenter(r.center());
+          }
+          p.drawImage(target, it.image);
+        }
+        [[fallthrough]];
+      }
+      case Item::Memo: {
+        if (it.kind == Item::Memo) {
+          if (it.fill.isValid()) p.fillRect(r, it.fill);
+          if (!it.text.isEmpty()) {
+            p.setFont(itemFont(p.device(), it.font));
+            p.setPen(it.font.color.isValid() ? it.font.color : QColor(Qt::black));
+            const QRectF inner = r.adjusted(it.gapX * kUnit, it.gapY * kUnit, -it.gapX * kUnit, -it.gapY * kUnit);
+            p.save();
+            p.setClipRect(r.adjusted(-1, -1, 1, 1));
+            if (it.angle == 90) {
+              p.translate(inner.bottomLeft());
+              p.rotate(-90);
+              p.drawText(QRectF(0, 0, inner.height(), inner.width()), textFlags(it.align, it.wrap), it.text);
+            } else {
+              p.drawText(inner, textFlags(it.align, it.wrap), it.text);
+            }
+            p.restore();
+          }
+        }
+        if (it.borders) {
+          p.setPen(pen);
+          if (it.borders & lrf::BorderLeft) p.drawLine(r.topLeft(), r.bottomLeft());
+          if (it.borders & lrf::BorderTop) p.drawLine(r.topLeft(), r.topRight());
+          if (it.borders & lrf::BorderRight) p.drawLine(r.topRight(), r.bottomRight());
+          if (it.borders & lrf::BorderBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        break;
+      }
+    }
+  }
+  p.restore();
+}
+
+QList<QRectF> ReportDocument::find(int index, const QString& text) const {
+  QList<QRectF> out;
+  if (index < 0 || index >= pages_.size() || text.isEmpty()) return out;
+  for (const Item& it : pages_[index].items)
+    if (it.kind == Item::Memo && it.text.contains(text, Qt::CaseInsensitive)) out.append(it.rect);
+  return out;
+}
+
+QStringList ReportDocument::pageTexts(int index) const {
+  QStringList out;
+  if (index < 0 || index >= pages_.size()) return out;
+  QList<const Item*> items;
+  for (const Item& it : pages_[index].items)
+    if (it.kind == Item::Memo && !it.text.isEmpty()) items.append(&it);
+  std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+    return std::pair(a->rect.top(), a->rect.left()) < std::pair(b->rect.top(), b->rect.left());
+  });
+  for (const Item* it : items) out.append(it->text);
+  return out;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Building
+
+namespace {
+
+struct Band {
+  const lrf::Object* band = nullptr;
+  QList<const lrf::Object*> objects;
+  Band* child = nullptr;
+};
+
+struct Section {
+  Band* header = nullptr;
+  Band* data = nullptr;
+  Band* footer = nullptr;
+  QList<Band*> groupHeaders;  // outer first
+  QList<Band*> groupFooters;  // paired with groupHeaders (same index)
+};
+
+struct PageDef {
+  const lrf::Page* page = nullptr;
+  QList<std::shared_ptr<Band>> bands;
+  Band* title = nullptr;
+  Band* pageHeader = nullptr;
+  Band* pageFooter = nullptr;
+  Band* summary = nullptr;
+  QList<Section> sections;
+};
+
+}  // namespace
+
+class Builder : public expr::Context {
+ public:
+  Builder(const lrf::Template& t, const DatasetLinks& links, const Variables& vars)
+      : t_(t), links_(links), vars_(vars) {
+    for (auto it = links.begin(); it != links.end(); ++it)
+      if (it.value() && !defaultDs_) defaultDs_ = it.value();
+    if (links.contains(QStringLiteral("frDBDataSet1")) && links.value(QStringLiteral("frDBDataSet1")))
+      defaultDs_ = links.value(QStringLiteral("frDBDataSet1"));
+    for (const lrf::Page& p : t.pages) defs_.append(analyse(p));
+  }
+
+  std::shared_ptr<ReportDocument> run() {
+    bool needTotal = t_.doublePass;
+    for (const lrf::Page& p : t_.pages)
+      for (const lrf::Object& o : p.objects)
+        if (o.kind == lrf::Object::Memo && expr::usesTotalPages(o.text)) needTotal = true;
+    auto doc = pass();
+    if (needTotal) {
+      totalPages_ = doc->pageCount();
+      doc = pass();
+    }
+    doc->title_ = t_.title.isEmpty() ? QFileInfo(t_.path).completeBaseName() : t_.title;
+    doc->warnings_ = t_.warnings + warnings_;
+    return doc;
+  }
+
+  // expr::Context
+  QVariant name(const QString& n) override {
+    const QString u = n.toUpper();
+    if (u == u"PAGE#") return pageNo_;
+    if (u == u"TOTALPAGES") return totalPages_ > 0 ? totalPages_ : pageNo_;
+    if (u == u"LINE#") return line_;
+    if (u == u"DATE") return shortDate(QDate::currentDate());
+    if (u == u"TIME") return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    if (vars_) {
+      const QString v = vars_(n);
+      if (!v.isNull()) return v;
+    }
+    if (Dataset* ds = curDs_ ? curDs_ : defaultDs_) {
+      const int idx = ds->fieldIndex(n);
+      if (idx >= 0) return rowValue(ds, idx);
+    }
+    return QVariant();
+  }
+
+  QVariant field(const QString& prefix, const QString& fieldName) override {
+    Dataset* ds = nullptr;
+    for (auto it = links_.begin(); it != links_.end(); ++it)
+      if (it.key().compare(prefix, Qt::CaseInsensitive) == 0) ds = it.value();
+    if (!ds) ds = curDs_ ? curDs_ : defaultDs_;
+    if (!ds) return QVariant();  // a report printed without rows: its fields print empty
+    const int idx = ds->fieldIndex(fieldName);
+    if (idx < 0)
+      throw Error(QStringLiteral("A(z) „%1” sablon a(z) „%2” mezőt kéri, de a lekérdezés nem ad ilyen mezőt.")
+                      .arg(templateName(), fieldName),
+                  QStringLiteral("field %1.%2 missing; the query has: %3")
+                      .arg(prefix, fieldName, ds->fieldNames().join(QStringLiteral(", "))));
+    return rowValue(ds, idx);
+  }
+
+  QVariant aggregate(const QString& fn, const expr::NodeP& arg) override {
+    Dataset* ds = aggDs_;
+    const int from = aggFrom_, to = aggTo_;
+    if (fn == u"COUNT") return double(std::max(0, to - from));
+    if (!arg || !ds) return fn == u"SUM" ? QVariant(0.0) : QVariant();
+    Dataset* saveDs = curDs_;
+    const int saveRow = curRow_;
+    double sum = 0, mn = 0, mx = 0;
+    int n = 0;
+    for (int r = from; r < to; ++r) {
+      curDs_ = ds;
+      curRow_ = r;
+      bool ok = false;
+      const double v = expr::toNumber(expr::eval(*arg, *this), &ok);
+      if (!ok) continue;
+      if (n == 0) mn = mx = v;
+      mn = std::min(mn, v);
+      mx = std::max(mx, v);
+      sum += v;
+      ++n;
+    }
+    curDs_ = saveDs;
+    curRow_ = saveRow;
+    if (fn == u"SUM") return sum;
+    if (n == 0) return QVariant();
+    if (fn == u"MIN") return mn;
+    if (fn == u"MAX") return mx;
+    return sum / n;
+  }
+
+  void warn(const QString& text) override {
+    if (!warnings_.contains(text) && warnings_.size() < 50) warnings_.append(text);
+  }
+
+ private:
+  QString templateName() const { return QFileInfo(t_.path).fileName(); }
+
+  QVariant rowValue(Dataset* ds, int idx) const {
+    if (ds->recordCount() == 0) return QVariant();
+    const int row = (ds == curDs_) ? std::clamp(curRow_, 0, ds->recordCount() - 1) : std::clamp(ds->recNo(), 0, ds->recordCount() - 1);
+    return ds->value(row, idx);
+  }
+
+  PageDef analyse(const lrf::Page& page) {
+    PageDef d;
+    d.page = &page;
+    QList<const lrf::Object*> bandObjs;
+    for (const lrf::Object& o : page.objects)
+      if (o.kind == lrf::Object::Band) bandObjs.append(&o);
+    std::stable_sort(bandObjs.begin(), bandObjs.end(),
+                     [](const lrf::Object* a, const lrf::Object* b) { return a->rect.top() < b->rect.top(); });
+    QHash<QString, Band*> byName;
+    QList<Band*> ordered;
+    for (const lrf::Object* o : bandObjs) {
+      auto b = std::make_shared<Band>();
+      b->band = o;
+      d.bands.append(b);
+      ordered.append(b.get());
+      if (!o->name.isEmpty()) byName.insert(o->name.toLower(), b.get());
+    }
+    // Objects go to the band whose height holds their top edge (the lowest such band).
+    for (const lrf::Object& o : page.objects) {
+      if (o.kind == lrf::Object::Band) continue;
+      Band* owner = nullptr;
+      for (Band* b : ordered) {
+        const QRectF& r = b->band->rect;
+        if (o.rect.top() >= r.top() && o.rect.top() < r.top() + std::max(1.0, r.height())) owner = b;
+      }
+      if (owner) owner->objects.append(&o);
+      else t_warn(QStringLiteral("%1: az objektum egyetlen sávba sem esik, kimarad").arg(o.name));
+    }
+    for (Band* b : ordered)
+      if (!b->band->child.isEmpty()) b->child = byName.value(b->band->child.toLower());
+    QList<Band*> datas;
+    for (Band* b : ordered) {
+      switch (b->band->bandType) {
+        case BandType::ReportTitle: if (!d.title) d.title = b; break;
+        case BandType::PageHeader: if (!d.pageHeader) d.pageHeader = b; break;
+        case BandType::PageFooter: if (!d.pageFooter) d.pageFooter = b; break;
+        case BandType::ReportSummary: if (!d.summary) d.summary = b; break;
+        case BandType::MasterData: datas.append(b); break;
+        default: break;
+      }
+    }
+    for (int i = 0; i < datas.size(); ++i) {
+      Section s;
+      s.data = datas[i];
+      const double top = datas[i]->band->rect.top();
+      const double prevTop = i > 0 ? datas[i - 1]->band->rect.top() : -1e9;
+      const double nextTop = i + 1 < datas.size() ? datas[i + 1]->band->rect.top() : 1e9;
+      QList<Band*> gf;
+      for (Band* b : ordered) {
+        const double bt = b->band->rect.top();
+        const BandType ty = b->band->bandType;
+        if (ty == BandType::MasterHeader && bt < top && bt > prevTop) s.header = b;
+        if (ty == BandType::GroupHeader && bt < top && bt > prevTop) s.groupHeaders.append(b);
+        if (ty == BandType::MasterFooter && bt > top && bt < nextTop && !s.footer) s.footer = b;
+        if (ty == BandType::GroupFooter && bt > top && bt < nextTop) gf.append(b);
+      }
+      // Footers pair with headers in reverse: the first footer below the data closes the innermost group.
+      for (int g = 0; g < s.groupHeaders.size(); ++g) {
+        const int fi = s.groupHeaders.size() - 1 - g;
+        s.groupFooters.append(fi < gf.size() ? gf[fi] : nullptr);
+      }
+      d.sections.append(s);
+    }
+    return d;
+  }
+  void t_warn(const QString& w) { warn(w); }
+
+  Dataset* datasetOf(const Band* b, int* fixedCount) {
+    *fixedCount = -1;
+    const QString name = b->band->dataset.trimmed();
+    bool isNum = false;
+    const int n = name.toInt(&isNum);
+    if (isNum) {
+      *fixedCount = std::clamp(n, 0, 100000);
+      return nullptr;
+    }
+    for (auto it = links_.begin(); it != links_.end(); ++it)
+      if (it.key().compare(name, Qt::CaseInsensitive) == 0 && it.value()) return it.value();
+    return defaultDs_;
+  }
+
+  // -------- pages
+  std::shared_ptr<ReportDocument> pass() {
+    doc_ = std::make_shared<ReportDocument>();
+    pageNo_ = 0;
+    for (const PageDef& d : defs_) {
+      def_ = &d;
+      curPage_ = nullptr;
+      curSection_ = nullptr;
+      curDs_ = defaultDs_;
+      curRow_ = 0;
+      pageDs_ = nullptr;
+      newPage();
+      if (d.title) printBand(d.title);
+      for (const Section& s : d.sections) runSection(s);
+      if (d.summary) {
+        setAggregate(defaultDs_, 0, defaultDs_ ? defaultDs_->recordCount() : 0);
+        curDs_ = defaultDs_;
+        curRow_ = defaultDs_ ? defaultDs_->recordCount() - 1 : 0;
+        printBand(d.summary);
+      }
+      finishPage(true);
+    }
+    return doc_;
+  }
+
+  void setAggregate(Dataset* ds, int from, int to) {
+    aggDs_ = ds;
+    aggFrom_ = from;
+    aggTo_ = to;
+  }
+
+  void runSection(const Section& s) {
+    curSection_ = &s;
+    int fixed = -1;
+    Dataset* ds = datasetOf(s.data, &fixed);
+    const int rows = fixed >= 0 ? fixed : (ds ? ds->recordCount() : 0);
+    curDs_ = ds;
+    curRow_ = 0;
+    pageDs_ = ds;
+    pageFrom_ = 0;
+    pageTo_ = 0;
+    inSection_ = true;
+    if (s.header) {
+      setAggregate(ds, 0, rows);
+      printBand(s.header);
+    }
+    const int levels = int(s.groupHeaders.size());
+    QList<QString> groupValue(levels);
+    QList<int> groupStart(levels, 0);
+    auto closeGroups = [&](int downTo, int endRow) {
+      for (int g = levels - 1; g >= downTo; --g) {
+        if (Band* f = s.groupFooters.value(g)) {
+          setAggregate(ds, groupStart[g], endRow);
+          curRow_ = endRow - 1;
+          printBand(f);
+        }
+      }
+    };
+    for (int r = 0; r < rows; ++r) {
+      curDs_ = ds;
+      curRow_ = r;
+      if (ds) ds->setRecNo(r);
+      // Group changes, outer first.
+      int changed = -1;
+      QList<QString> values(levels);
+      for (int g = 0; g < levels; ++g) {
+        values[g] = evalCondition(s.groupHeaders[g]->band->condition);
+        if (changed < 0 && (r == 0 || values[g] != groupValue[g])) changed = g;
+      }
+      if (changed >= 0) {
+        if (r > 0) {
+          closeGroups(changed, r);
+          curRow_ = r;
+        }
+        for (int g = changed; g < levels; ++g) {
+          groupValue[g] = values[g];
+          groupStart[g] = r;
+          setAggregate(ds, r, rows);
+          printBand(s.groupHeaders[g]);
+        }
+      }
+      line_ = r + 1;
+      curRow_ = r;
+      printBand(s.data, true);
+      pageTo_ = r + 1;
+      if (s.data->band->flags & lrf::BandNewPageAfter && r + 1 < rows) newPageFromBody();
+    }
+    if (rows > 0) closeGroups(0, rows);
+    if (s.footer) {
+      setAggregate(ds, 0, rows);
+      curRow_ = std::max(0, rows - 1);
+      printBand(s.footer);
+    }
+    if (ds && ds->recordCount() > 0) ds->first();
+    inSection_ = false;
+    curSection_ = nullptr;
+  }
+
+  QString evalText(const QString& text) {
+    auto it = parsed_.find(text);
+    if (it == parsed_.end()) it = parsed_.insert(text, expr::parseText(text));
+    QString out;
+    for (const expr::Segment& s : *it) {
+      if (!s.expr && s.source.isEmpty()) {
+        out += s.literal;
+        continue;
+      }
+      const QVariant v = s.expr ? expr::eval(*s.expr, *this) : name(s.source);
+      out += s.format.isEmpty() ? expr::toText(v) : expr::formatValue(v, s.format);
+    }
+    return out;
+  }
+
+  // A condition without brackets is an expression of its own.
+  QString evalCondition(const QString& c) {
+    if (c.contains(u'[')) return evalText(c);
+    return evalText(u'[' + c + u']');
+  }
+
+  QString memoFormat(const lrf::Object& o) {
+    const int cat = int((o.format >> 24) & 0xff), sub = int((o.format >> 16) & 0xff), dec = int((o.format >> 8) & 0xff);
+    if (cat == 1) {
+      if (sub == 4 && !o.formatStr.isEmpty()) return QStringLiteral("#N") + o.formatStr;
+      if (dec > 0 && dec < 10) return QStringLiteral("#N0.") + QString(dec, u'0');
+    }
+    if (cat == 2 && sub == 4 && !o.formatStr.isEmpty()) return QStringLiteral("#D") + o.formatStr;
+    return {};
+  }
+
+  struct Prepared {
+    const lrf::Object* o;
+    QString text;
+    double height;  // px
+  };
+
+  // Evaluates the band's texts and works out its height (stretching where it may).
+  double prepare(const Band* b, QList<Prepared>& out) {
+    out.clear();
+    const lrf::Object& band = *b->band;
+    double h = band.rect.height();
+    for (const lrf::Object* o : b->objects) {
+      Prepared p{o, {}, o->rect.height()};
+      if (o->kind == lrf::Object::Memo) {
+        QString text = evalText(o->text);
+        const QString fmt = memoFormat(*o);
+        if (!fmt.isEmpty() && !o->text.contains(u' ') && o->text.startsWith(u'[')) {
+          bool ok = false;
+          expr::toNumber(text, &ok);
+          if (ok) text = expr::formatValue(text, fmt);
+        }
+        p.text = text;
+        if ((o->flags & lrf::TextStretch) && (band.flags & lrf::BandStretch) && o->angle == 0) {
+          const double wPt = pxToPtX(o->rect.width()) - 2 * pxToPtX(o->gapX);
+          const double need = ptToPxY(textHeight(text, o->font, wPt, o->flags & lrf::TextWordWrap)) + 2 * o->gapY + 1;
+          p.height = std::max(o->rect.height(), need);
+        }
+      }
+      h = std::max(h, o->rect.top() - band.rect.top() + p.height);
+      out.append(p);
+    }
+    if (!(band.flags & lrf::BandStretch)) return band.rect.height();
+    // Texts that reach down to the band's bottom grow with it, so that a row's frames line up.
+    const double bottom = band.rect.top() + band.rect.height();
+    for (Prepared& p : out)
+      if (p.o->kind == lrf::Object::Memo && std::fabs(p.o->rect.top() + p.o->rect.height() - bottom) < 0.5)
+        p.height = std::max(p.height, h - (p.o->rect.top() - band.rect.top()));
+    return h;
+  }
+
+  void place(const QList<Prepared>& prepared, const lrf::Object& band, double y, double bandHeight) {
+    for (const Prepared& p : prepared) {
+      const lrf::Object& o = *p.o;
+      Item it;
+      const double top = y + (o.rect.top() - band.rect.top());
+      double h = p.height;
+      if (!(band.flags & lrf::BandStretch)) h = std::min(h, std::max(0.0, bandHeight - (o.rect.top() - band.rect.top())));
+      if (o.kind == lrf::Object::Line) h = o.rect.height();
+      it.rect = QRectF(pxToPtX(o.rect.left()), pxToPtY(top), pxToPtX(o.rect.width()), pxToPtY(h));
+      it.fill = o.fill;
+      it.frameColor = o.frameColor;
+      it.frameWidth = o.frameWidth * 72.0 / lrf::kPxPerInchX;
+      it.frameStyle = o.frameStyle;
+      it.borders = o.frameBorders;
+      switch (o.kind) {
+        case lrf::Object::Memo:
+          it.kind = Item::Memo;
+          it.text = p.text;
+          it.font = o.font;
+          it.align = o.halign | o.valign;
+          it.wrap = o.flags & lrf::TextWordWrap;
+          it.angle = o.angle;
+          it.gapX = pxToPtX(o.gapX);
+          it.gapY = pxToPtY(o.gapY);
+          break;
+        case lrf::Object::Line:
+          it.kind = Item::Line;
+          break;
+        case lrf::Object::Picture:
+          it.kind = Item::Picture;
+          it.image = o.image;
+          it.pictureFlags = o.flags;
+          break;
+        case lrf::Object::Band:
+          continue;
+      }
+      curPage_->items.append(it);
+    }
+  }
+
+  void printBand(const Band* b, bool body = false, int depth = 0) {
+    if (!b || depth > 8) return;
+    QList<Prepared> prepared;
+    double h = prepare(b, prepared);
+    if (y_ + h > limit_ && pageHasBody_) {
+      newPageFromBody();
+      h = prepare(b, prepared);  // page numbers may have changed
+    }
+    place(prepared, *b->band, y_, h);
+    y_ += h;
+    if (body) pageHasBody_ = true;
+    if (b->child) printBand(b->child, body, depth + 1);
+  }
+
+  void newPageFromBody() {
+    finishPage(false);
+    newPage();
+    // The section's header again when it asks for it.
+    if (inSection_ && curSection_ && curSection_->header && (curSection_->header->band->flags & lrf::BandRepeatHeader))
+      printBand(curSection_->header);
+  }
+
+  void newPage() {
+    if (doc_->pages_.size() >= kMaxPages)
+      throw Error(QStringLiteral("A(z) „%1” jelentés túl hosszú (több mint %2 oldal).").arg(templateName()).arg(kMaxPages));
+    const lrf::Page& pg = *def_->page;
+    FinishedPage fp;
+    const QSizeF px = pg.sizePx();
+    fp.size = QSizeF(pxToPtX(px.width()), pxToPtY(px.height()));
+    doc_->pages_.append(fp);
+    curPage_ = &doc_->pages_.last();
+    ++pageNo_;
+    firstOfTemplatePage_ = (pageNo_ == 1) || !pageStarted_;
+    pageStarted_ = true;
+    y_ = pg.marginTop;
+    const double footer = def_->pageFooter ? def_->pageFooter->band->rect.height() : 0;
+    limit_ = px.height() - pg.marginBottom - footer;
+    if (limit_ < y_ + 10) limit_ = px.height();  // a footer or margins that leave no room: use the paper
+    pageHasBody_ = false;
+    pageFrom_ = pageTo_;
+    if (def_->pageHeader && (pageNo_ > 1 || (def_->pageHeader->band->flags & lrf::BandOnFirstPage)))
+      printBand(def_->pageHeader);
+  }
+
+  void finishPage(bool last) {
+    if (!curPage_ || !def_->pageFooter) return;
+    const int flags = def_->pageFooter->band->flags;
+    if (last && pageNo_ > 1 && !(flags & lrf::BandOnLastPage)) return;
+    if (pageNo_ == 1 && !(flags & lrf::BandOnFirstPage) && !last) return;
+    const lrf::Page& pg = *def_->page;
+    const double footerH = def_->pageFooter->band->rect.height();
+    Dataset* saveDs = curDs_;
+    const int saveRow = curRow_;
+    setAggregate(pageDs_, pageFrom_, pageTo_);
+    QList<Prepared> prepared;
+    const double h = prepare(def_->pageFooter, prepared);
+    const double y = pg.sizePx().height() - pg.marginBottom - footerH;
+    place(prepared, *def_->pageFooter->band, std::max(y, y_), h);
+    curDs_ = saveDs;
+    curRow_ = saveRow;
+  }
+
+  const lrf::Template& t_;
+  DatasetLinks links_;
+  Variables vars_;
+  Dataset* defaultDs_ = nullptr;
+  QList<PageDef> defs_;
+  QHash<QString, QList<expr::Segment>> parsed_;
+  QStringList warnings_;
+
+  std::shared_ptr<ReportDocument> doc_;
+  const PageDef* def_ = nullptr;
+  FinishedPage* curPage_ = nullptr;
+  const Section* curSection_ = nullptr;
+  bool inSection_ = false;
+  bool pageStarted_ = false;
+  bool firstOfTemplatePage_ = true;
+  bool pageHasBody_ = false;
+  double y_ = 0, limit_ = 0;
+  int pageNo_ = 0, totalPages_ = 0, line_ = 0;
+  Dataset* curDs_ = nullptr;
+  int curRow_ = 0;
+  Dataset* aggDs_ = nullptr;
+  int aggFrom_ = 0, aggTo_ = 0;
+  Dataset* pageDs_ = nullptr;
+  int pageFrom_ = 0, pageTo_ = 0;
+};
+
+std::shared_ptr<ReportDocument> buildReport(const lrf::Template& t, const DatasetLinks& links, const Variables& vars) {
+  Builder b(t, links, vars);
+  return b.run();
+}
+
+}  // namespace vp::print
