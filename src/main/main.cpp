@@ -1,6 +1,10 @@
 // Vezérlőpult: the control panel of the plant.
 #include <QApplication>
+#include <memory>
 
+#include "app/main_window.h"
+#include "app/screens.h"
+#include "app/shell_startup.h"
 #include "app/startup.h"
 #include "app/subsystems.h"
 
@@ -38,7 +42,13 @@ int main(int argc, char** argv) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
   vp::initApplication(app);
+  vp::registerShellScreens();
   registerSubsystems();
-  if (!vp::connectDatabase()) return 1;
-  return 0;
+  // The main window first: it connects ZCon, checks for an update and stays disabled until the login.
+  std::unique_ptr<vp::Form1> main(vp::createMainWindow());
+  if (!main) return 1;
+  main->showMaximized();
+  // Then the screens that live for the whole run, the login screen among them (it lists the users).
+  vp::createLongLivedScreens();
+  return app.exec();
 }

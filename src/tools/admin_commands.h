@@ -36,5 +36,6 @@ bool parseOptions(const QStringList& args, const QStringList& known, QMap<QStrin
 
 void registerCoreCommands();
 void registerSeedCommand();
+void registerUpdateCommands();
 
 }  // namespace vp::admin

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   QTextStream err(stderr);
   vp::admin::registerCoreCommands();
   vp::admin::registerSeedCommand();
+  vp::admin::registerUpdateCommands();
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
     printHelp(out);

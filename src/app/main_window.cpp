@@ -1,0 +1,437 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/http.h"
+#include "app/messages.h"
+#include "app/ribbon.h"
+#include "app/screens.h"
+#include "app/settings.h"
+#include "app/shell_widgets.h"
+#include "app/update.h"
+#include "app/version.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+
+static void initShellResources() { Q_INIT_RESOURCE(shell); }
+
+namespace vp {
+
+namespace {
+
+Form1* g_instance = nullptr;
+
+const char* kRibbonStyle = R"(
+QTabWidget#SpkToolbar1::pane { border: none; border-top: 1px solid #9fb4cc; border-bottom: 1px solid #9fb4cc;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfe, stop:1 #e3ebf5); top: -1px; }
+QTabWidget#SpkToolbar1 > QTabBar::tab { padding: 5px 14px; margin-right: 2px; color: #1d3550;
+  border: 1px solid transparent; border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; }
+QTabWidget#SpkToolbar1 > QTabBar::tab:selected { background: #fbfcfe; border-color: #9fb4cc; font-weight: bold; }
+QTabWidget#SpkToolbar1 > QTabBar::tab:hover:!selected { background: #dce7f3; }
+QWidget[ribbonPage="true"] { background: transparent; }
+QFrame[ribbonPane="true"] { border-right: 1px solid #c3d1e0; }
+QLabel[ribbonPaneCaption="true"] { color: #4a627c; border: none; }
+QToolButton { color: #16283a; padding: 2px 4px; border-radius: 4px; border: 1px solid transparent; }
+QToolButton:hover { background: #d9e8f8; border-color: #a9c5e3; }
+QToolButton:pressed { background: #c0d7f0; }
+QToolButton:disabled { color: #9aa7b4; }
+)";
+
+const char* kSidePanelStyle =
+    "QFrame[sidePanel=\"true\"] { background: rgba(255,255,255,228); border: 1px solid #b9c8d8; border-radius: 8px; }";
+
+QFrame* sidePanel(const QString& name, QWidget* parent) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  f->setProperty("sidePanel", true);
+  f->setStyleSheet(QString::fromLatin1(kSidePanelStyle));
+  f->setFixedWidth(236);
+  return f;
+}
+
+QPixmap placeholderPhoto() { return QIcon(QStringLiteral(":/icons/user.svg")).pixmap(160, 160); }
+
+}  // namespace
+
+Form1* Form1::instance() { return g_instance; }
+
+Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
+  initShellResources();
+  g_instance = this;
+  buildUi();
+  try {
+    FormCreate(startup);
+  } catch (...) {
+    g_instance = nullptr;
+    delete PopupNotifier1;
+    PopupNotifier1 = nullptr;
+    throw;
+  }
+}
+
+Form1::~Form1() {
+  if (g_instance == this) g_instance = nullptr;
+  if (TrayIcon1) TrayIcon1->hide();
+  delete PopupNotifier1;
+}
+
+void Form1::buildUi() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Mirtavo Kft. - Vezérlőpult"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+  // A fixed border: the window is maximised and not resized by dragging; restored it is 1053 × 954.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  resize(1053, 954);
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - QPoint(1053 / 2, 954 / 2));
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("Central"));
+  auto* v = new QVBoxLayout(central);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+
+  SpkToolbar1 = new QTabWidget(central);
+  SpkToolbar1->setObjectName(QStringLiteral("SpkToolbar1"));
+  SpkToolbar1->setDocumentMode(false);
+  SpkToolbar1->setUsesScrollButtons(true);
+  SpkToolbar1->setStyleSheet(QString::fromLatin1(kRibbonStyle));
+  SpkToolbar1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  SpkToolbar1->setFixedHeight(128);
+  buildRibbon(SpkToolbar1);
+  SpkToolbar1->hide();
+  v->addWidget(SpkToolbar1);
+
+  Image1 = new BackgroundImage(central);
+  v->addWidget(Image1, 1);
+  auto* over = new QGridLayout(Image1);
+  over->setContentsMargins(16, 16, 16, 16);
+  over->setSpacing(12);
+
+  Panel5 = sidePanel(QStringLiteral("Panel5"), Image1);
+  auto* p5 = new QVBoxLayout(Panel5);
+  p5->setContentsMargins(12, 10, 12, 12);
+  auto* who = new QLabel(QStringLiteral("Betépve éppen:"), Panel5);
+  who->setObjectName(QStringLiteral("Label1"));
+  QFont wf = who->font();
+  wf.setBold(true);
+  who->setFont(wf);
+  who->setStyleSheet(QStringLiteral("color: #1d3550; border: none; background: transparent;"));
+  Image2 = new QLabel(Panel5);
+  Image2->setObjectName(QStringLiteral("Image2"));
+  Image2->setFixedSize(180, 180);
+  Image2->setAlignment(Qt::AlignCenter);
+  Image2->setScaledContents(true);
+  Image2->setStyleSheet(QStringLiteral("border: 1px solid #c8d4e1; background: #eef2f6;"));
+  Image2->setPixmap(placeholderPhoto());
+  p5->addWidget(who);
+  p5->addWidget(Image2, 0, Qt::AlignHCenter);
+
+  Panel2 = sidePanel(QStringLiteral("Panel2"), Image1);
+  auto* p2 = new QVBoxLayout(Panel2);
+  p2->setContentsMargins(8, 8, 8, 8);
+  Clock1 = new AnalogClock(Panel2);
+  Clock1->setFixedSize(190, 190);
+  p2->addWidget(Clock1, 0, Qt::AlignHCenter);
+
+  Panel3 = sidePanel(QStringLiteral("Panel3"), Image1);
+  auto* p3 = new QVBoxLayout(Panel3);
+  p3->setContentsMargins(6, 6, 6, 6);
+  Calendar1 = new QCalendarWidget(Panel3);
+  Calendar1->setObjectName(QStringLiteral("Calendar1"));
+  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  Calendar1->setGridVisible(false);
+  Calendar1->setFirstDayOfWeek(Qt::Monday);
+  Calendar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  Calendar1->setStyleSheet(QStringLiteral("QCalendarWidget QWidget { background: transparent; }"));
+  p3->addWidget(Calendar1);
+
+  auto* side = new QVBoxLayout;
+  side->setSpacing(12);
+  side->addWidget(Panel5);
+  side->addWidget(Panel2);
+  side->addWidget(Panel3);
+  side->addStretch(1);
+  over->addLayout(side, 0, 1, Qt::AlignTop | Qt::AlignRight);
+  over->setColumnStretch(0, 1);
+  for (QFrame* p : {Panel5, Panel2, Panel3}) p->hide();
+
+  setCentralWidget(central);
+
+  // The status bar's six panels.
+  auto* sb = new QStatusBar(this);
+  sb->setObjectName(QStringLiteral("StatusBar1"));
+  sb->setSizeGripEnabled(false);
+  struct PanelDef {
+    const char* text;
+    int width;
+    bool raised;
+  };
+  const PanelDef defs[] = {{"Mirtavo Kft. Vezérlőpult", 230, false}, {"Verzió: ", 80, false}, {nullptr, 50, true},
+                           {nullptr, 130, true}, {"Felhasználó:", 100, false}, {"...", 100, false}};
+  for (int i = 0; i < 6; ++i) {
+    QString text = defs[i].text ? QString::fromUtf8(defs[i].text) : QString();
+    if (i == 2) text = vp::programVersion();
+    if (i == 3) text = vp::buildLabel();
+    auto* l = new QLabel(text, sb);
+    l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    l->setMinimumWidth(defs[i].width);
+    l->setMaximumWidth(i == 5 ? 16777215 : defs[i].width);
+    l->setContentsMargins(4, 0, 4, 0);
+    if (defs[i].raised) {
+      l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      l->setAlignment(Qt::AlignCenter);
+    }
+    sb->addWidget(l, i == 5 ? 1 : 0);
+    statusPanels_.append(l);
+  }
+  setStatusBar(sb);
+
+  // Background menu.
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  auto* m6 = PopupMenu2->addAction(QStringLiteral("Háttér módosítás"));
+  m6->setObjectName(QStringLiteral("MenuItem6"));
+  PopupMenu2->addSeparator();
+  connect(m6, &QAction::triggered, this, [this] { guarded(this, [this] { MenuItem6Click(); }); });
+  connect(Image1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu2->popup(Image1->mapToGlobal(at)); });
+
+  // Tray icon and its menu.
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->addSeparator();
+  auto* m4 = PopupMenu1->addAction(QIcon(QStringLiteral(":/icons/SpkLargeButton13.svg")), QStringLiteral("Mosási igazolás"));
+  m4->setObjectName(QStringLiteral("MenuItem4"));
+  PopupMenu1->addSeparator();
+  auto* m1 = PopupMenu1->addAction(QStringLiteral("Teljes képernyő"));
+  m1->setObjectName(QStringLiteral("MenuItem1"));
+  PopupMenu1->addSeparator();
+  auto* m2 = PopupMenu1->addAction(QStringLiteral("Program bezárása"));
+  m2->setObjectName(QStringLiteral("MenuItem2"));
+  connect(m4, &QAction::triggered, this, [this] { guarded(this, [this] { MenuItem4Click(); }); });
+  connect(m1, &QAction::triggered, this, [this] { guarded(this, [this] { MenuItem1Click(); }); });
+  connect(m2, &QAction::triggered, this, [this] { guarded(this, [this] { MenuItem2Click(); }); });
+  TrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/app.svg")), this);
+  TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+  TrayIcon1->setToolTip(QStringLiteral("Mirtavo Kft. Vezérlőpult"));
+  TrayIcon1->setContextMenu(PopupMenu1);
+  connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+      guarded(this, [this] { TrayIcon1Click(); });
+  });
+
+  // The new-message notice is a window of its own, so that it shows over modal screens too.
+  PopupNotifier1 = new MessageNotice(nullptr);
+  connect(PopupNotifier1, &MessageNotice::closedByUser, this,
+          [this] { guarded(this, [this] { PopupNotifier1Close(); }); });
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  connect(Timer1, &QTimer::timeout, this, [this] { guarded(this, [this] { Timer1Timer(); }); });
+}
+
+void Form1::FormCreate(const Startup& startup) {
+  if (startup.picture) loadBackground();
+  Calendar1->setSelectedDate(QDate::currentDate());
+  Settings& s = Settings::current();
+  chatUser_ = s.config.chat_username;
+  if (startup.connect) {
+    Connection& con = Connection::zcon();
+    con.close();
+    con.open(s.dbParams());  // throws DbError naming the server, port and reason
+  }
+  QueryPool::instance().resetWiring();
+  if (startup.updateCheck) runStartupUpdateCheck(programVersion(), s.config);
+  setEnabled(false);
+  Timer1->setInterval(1000);
+  pollCountdown_ = 5;
+  Timer1->start();
+}
+
+QString Form1::statusText(int panel) const {
+  return panel >= 0 && panel < statusPanels_.size() ? statusPanels_[panel]->text() : QString();
+}
+
+bool Form1::loadBackground() {
+  QString base = Settings::current().site.value(QStringLiteral("pictures"), QStringLiteral("base_url")).trimmed();
+  if (base.isEmpty()) return false;
+  const int n = QRandomGenerator::global()->bounded(1, 10);
+  const HttpResult r = httpGet(QUrl(base + QString::number(n) + QStringLiteral(".png")), 4000);
+  QPixmap p;
+  if (!r.ok || !p.loadFromData(r.body)) return false;
+  Image1->setPicture(p);
+  return true;
+}
+
+bool Form1::applyLevel(const QString& level) {
+  bool ok = false;
+  const QStringList hidden = hiddenByLevel(level, &ok);
+  if (!ok) return false;
+  for (int i = 0; i < SpkToolbar1->count(); ++i)
+    SpkToolbar1->setTabVisible(i, !hidden.contains(SpkToolbar1->widget(i)->objectName()));
+  for (RibbonPane* pane : SpkToolbar1->findChildren<RibbonPane*>()) pane->setVisible(!hidden.contains(pane->objectName()));
+  for (int i = 0; i < SpkToolbar1->count(); ++i)
+    if (SpkToolbar1->isTabVisible(i)) {
+      SpkToolbar1->setCurrentIndex(i);
+      break;
+    }
+  refreshRibbon();
+  setEnabled(true);
+  SpkToolbar1->show();
+  for (QFrame* p : {Panel2, Panel3, Panel5}) p->show();
+  return true;
+}
+
+void Form1::showUser(const QString& user, const QPixmap& photo) {
+  Image2->setPixmap(photo.isNull() ? placeholderPhoto() : photo);
+  statusPanels_[5]->setText(user);
+}
+
+QStringList Form1::visibleTabs() const {
+  QStringList r;
+  for (int i = 0; i < SpkToolbar1->count(); ++i)
+    if (SpkToolbar1->isTabVisible(i)) r << SpkToolbar1->widget(i)->objectName();
+  return r;
+}
+
+QStringList Form1::visiblePanes() const {
+  QStringList r;
+  for (int i = 0; i < SpkToolbar1->count(); ++i) {
+    if (!SpkToolbar1->isTabVisible(i)) continue;
+    for (const RibbonCommand& c : ribbonCommands()) {
+      if (c.tab != SpkToolbar1->widget(i)->objectName() || r.contains(c.pane)) continue;
+      auto* pane = SpkToolbar1->findChild<RibbonPane*>(c.pane);
+      if (pane && !pane->isHidden()) r << c.pane;
+    }
+  }
+  return r;
+}
+
+void Form1::refreshRibbon() { updateRibbonButtons(SpkToolbar1); }
+
+void Form1::Timer1Timer() {
+  --pollCountdown_;
+  if (pollCountdown_ >= 0) return;
+  pollMessages();
+}
+
+void Form1::pollMessages() {
+  Timer1->stop();
+  // Whatever happens, the poll comes again at the next period.
+  struct Restart {
+    Form1* f;
+    ~Restart() {
+      f->Timer1->setInterval(1000);
+      f->pollCountdown_ = 5;
+      f->Timer1->start();
+    }
+  } restart{this};
+  try {
+    DataSourceN(25)->setDataSet(ZQuery(25));
+    Dataset* q = ZQuery(25);
+    q->close();
+    // The newest message to this workstation that has not been announced yet; the receiver is
+    // compared exactly (the table's collation ignores case and trailing blanks).
+    q->setSql(QStringLiteral("SELECT id,time,sender,delim,receiver,message FROM chatdb "
+                             "WHERE receiver=:preceiver AND id>:pid ORDER BY id DESC LIMIT 50"));
+    q->setParam(QStringLiteral("preceiver"), chatUser_);
+    q->setParam(QStringLiteral("pid"), lastNotifiedId_);
+    q->open();
+    pollFailing_ = false;
+    for (q->first(); !q->eof(); q->next()) {
+      if (q->fieldText(QStringLiteral("receiver")) != chatUser_) continue;
+      const int id = q->field(QStringLiteral("id")).toInt();
+      PopupNotifier1->setTitle(QStringLiteral("Új üzenet!"));
+      PopupNotifier1->setText(QStringLiteral("Idő: ") + q->fieldText(QStringLiteral("time")) + QStringLiteral("\r\n") +
+                              QStringLiteral("Feladó: ") + q->fieldText(QStringLiteral("sender")) +
+                              QStringLiteral("\r\n") + QStringLiteral("Címzett: ") +
+                              q->fieldText(QStringLiteral("receiver")) + QStringLiteral("\r\n") +
+                              QStringLiteral("Üzenet: ") + q->fieldText(QStringLiteral("message")));
+      PopupNotifier1->popUp();
+      lastNotifiedId_ = id;
+      break;
+    }
+    q->close();
+  } catch (const Error& e) {
+    // Reported once while the failure lasts; polling goes on and picks up when the database is back.
+    const bool first = !pollFailing_;
+    pollFailing_ = true;
+    if (first)
+      showError(QStringLiteral("Az új üzenetek figyelése nem sikerült: ") + e.summary() +
+                    QStringLiteral(" A program a következő időszakban újra próbálkozik."),
+                e.detail(), this);
+  }
+}
+
+void Form1::PopupNotifier1Close() {
+  if (!hasScreen(QStringLiteral("Form34"))) return;
+  QWidget* w = createScreen(QStringLiteral("Form34"));
+  if (!w) return;
+  w->setWindowTitle(QStringLiteral("Egy rém egyszerű Üzenetküldő"));
+  if (!hasLongLived(QStringLiteral("Form34"))) w->setAttribute(Qt::WA_DeleteOnClose);
+  showModal(w);
+}
+
+void Form1::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+    // Hidden into the notification area.
+    QTimer::singleShot(0, this, [this] {
+      hide();
+      TrayIcon1->show();
+    });
+  }
+}
+
+void Form1::TrayIcon1Click() {
+  setWindowState(Qt::WindowMaximized);
+  showMaximized();
+  raise();
+  activateWindow();
+  TrayIcon1->hide();
+}
+
+void Form1::MenuItem1Click() { TrayIcon1Click(); }
+
+void Form1::MenuItem4Click() {
+  QWidget* w = longLived(QStringLiteral("Form14"));
+  if (!w) return;
+  w->setWindowTitle(QStringLiteral("Nemzetközi - Belföldi mosási igazolás"));
+  setBanner(w, QStringLiteral("Panel2"), QStringLiteral(" -= Nemzetközi - Belföldi mosási igazolás =- "));
+  show();
+  w->show();
+  w->raise();
+  w->activateWindow();
+  w->setFocus();
+}
+
+void Form1::MenuItem2Click() { QCoreApplication::exit(0); }
+
+void Form1::MenuItem6Click() { loadBackground(); }
+
+void Form1::closeEvent(QCloseEvent* e) {
+  Timer1->stop();
+  e->accept();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace vp
