@@ -7,8 +7,14 @@ import sys
 
 
 def read_xls(path):
+    import io
     import xlrd
-    book = xlrd.open_workbook(path)
+    log = io.StringIO()
+    book = xlrd.open_workbook(path, logfile=log)
+    if log.getvalue().strip():
+        # xlrd tolerates many faults but names them: a workbook it complains about is not right.
+        sys.stderr.write("xlrd: " + log.getvalue())
+        sys.exit(2)
     sheets = []
     for sh in book.sheets():
         rows = []
