@@ -275,6 +275,7 @@ void Form24::selectCurrent(bool moveFocus) {
   issues->setSql(kIssues);
   issues->setParam(QStringLiteral("psorszi"), Edit1->text());
   issues->open();
+  vp::sizeColumns(DBGrid2);
 
   Label4->setText(Edit4->text());
   Label4->setVisible(true);

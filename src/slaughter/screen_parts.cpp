@@ -74,8 +74,12 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grid->setStyleSheet(QStringLiteral(
       "QTableView { gridline-color: #c8d0da; selection-background-color: #2f6db5; selection-color: white; }"
-      " QHeaderView::section { background: #e8edf3; padding: 3px; border: 0px; border-right: 1px solid #c8d0da;"
-      " border-bottom: 1px solid #c8d0da; font-weight: bold; }"));
+      " QHeaderView::section { background: #e8edf3; padding: 2px 3px; border: 0px; border-right: 1px solid #c8d0da;"
+      " border-bottom: 1px solid #c8d0da; }"));
+  // Bold titles through the font (not the style sheet), so that the column sizing measures them as shown.
+  QFont head = grid->font();
+  head.setBold(true);
+  grid->horizontalHeader()->setFont(head);
   return grid;
 }
 

@@ -62,6 +62,8 @@ void Form16::buildUi() {
   QFont big = DBGrid1->font();
   big.setPointSizeF(big.pointSizeF() * 1.25);
   DBGrid1->setFont(big);
+  big.setBold(true);
+  DBGrid1->horizontalHeader()->setFont(big);
   DBGrid1->installEventFilter(this);
   body->addWidget(DBGrid1, 1);
 
@@ -271,6 +273,7 @@ void Form16::selectCurrent(bool byMouse) {
     ZQuery1->setSql(kIssues);
     ZQuery1->setParam(QStringLiteral("psorszi"), LabeledEdit2->text());
     ZQuery1->open();
+    vp::sizeColumns(DBGrid2);
   }
 }
 

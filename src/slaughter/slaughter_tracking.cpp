@@ -198,6 +198,7 @@ void Form17::selectCurrent() {
   issues->setSql(kIssues);
   issues->setParam(QStringLiteral("psorszi"), Edit1->text());
   issues->open();
+  vp::sizeColumns(DBGrid2);
   Label4->setText(Edit4->text());
   Label4->setVisible(true);
   Label1->setText(issuedText(vp::ZQuery(11)->connection(), Edit1->text()));

@@ -150,6 +150,7 @@ void Form30::loadList() {
   q->setSql(kList);
   q->open();
   DBGrid2->setColumnHidden(q->fieldIndex(QStringLiteral("ID")), true);
+  vp::sizeColumns(DBGrid2);
 }
 
 void Form30::DBGrid1CellClick() {
