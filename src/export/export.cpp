@@ -75,6 +75,15 @@ bool exportDataset(QWidget* parent, const QString& screen, const Dataset* data) 
   return true;
 }
 
+bool exportDataset(QWidget* parent, const QString& screen) {
+  const Variant& v = variant(screen);
+  if (v.poolQuery <= 0) {
+    throw Error(QStringLiteral("A(z) %1 képernyő saját lekérdezését kell menteni.").arg(screen),
+                QStringLiteral("%1 exports a query of its own").arg(screen));
+  }
+  return exportDataset(parent, screen, ZQuery(v.poolQuery));
+}
+
 int DatasetTable::columnCount() const { return int(ds_.fieldNames().size()); }
 int DatasetTable::rowCount() const { return ds_.recordCount(); }
 QString DatasetTable::columnName(int column) const { return ds_.fieldNames().value(column); }

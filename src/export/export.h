@@ -44,6 +44,9 @@ QString confirmationText(const Variant& v, const QString& path);
 // Returns true when a file was written. A file that cannot be written throws vp::FileError (the caller runs
 // inside vp::guarded); no half-written file is left behind.
 bool exportDataset(QWidget* parent, const QString& screen, const Dataset* data);
+// The same for the screens that export one of the main window's shared queries (the variant's ZQuery<n>);
+// throws vp::Error for a screen that exports a query of its own.
+bool exportDataset(QWidget* parent, const QString& screen);
 
 // What a workbook writer reads: column names and cells. Numbers (int, double, …) are written as numbers,
 // null values as empty cells, everything else as text.

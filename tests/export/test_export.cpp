@@ -221,6 +221,26 @@ class TestExport : public QObject {
     QVERIFY(ds->isActive());
   }
 
+  // The screens that export a shared query of the main window find it through the table.
+  void sharedQuery() {
+    QTemporaryDir dir;
+    Dataset* q = ZQuery(44);
+    q->setSql("SELECT nev, db FROM xp WHERE fajta = 'szam' ORDER BY ID");
+    VP_TRY(q->open());
+    answer = dir.filePath("suly");
+    test::MessageLog log;
+    bool ok = false;
+    QVERIFY(guarded(nullptr, [&] { ok = xport::exportDataset(nullptr, "Form58"); }));
+    QVERIFY(ok);
+    QString error;
+    const QJsonArray got = readWorkbook(dir.filePath("suly.xls"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(compare(*q, got, xport::kXlsRowsPerSheet), QString());
+    QVERIFY(!guarded(nullptr, [&] { xport::exportDataset(nullptr, "Form36"); }));
+    QCOMPARE(log.errors(), 1);
+    q->close();
+  }
+
   void cancelWritesNothing() {
     QTemporaryDir dir;
     Dataset* ds = nullptr;
