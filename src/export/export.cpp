@@ -4,8 +4,14 @@
 
 #include "app/filedialogs.h"
 #include "app/messages.h"
+#include "app/subsystems.h"
 #include "db/dataset.h"
 #include "db/errors.h"
+
+namespace vp {
+// The export has no screens of its own: the list screens call it.
+void registerExportScreens() {}
+}  // namespace vp
 
 namespace vp::xport {
 
