@@ -142,7 +142,7 @@ class TestAdmin : public QObject {
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("code");
     QTest::newRow("new user") << "anna" << "3" << "Titkos-jelszó 1" << 0;
-    QTest::newRow("administrator") << "gergő" << "0" << "x" << 0;
+    QTest::newRow("administrator") << "gergő" << "0" << "Ő-admin jelszava 9" << 0;
     QTest::newRow("same name again") << "anna" << "2" << "más" << 1;
     QTest::newRow("level out of range") << "bela" << "9" << "jelszo" << 2;
     QTest::newRow("empty password") << "cecil" << "1" << "" << 1;
