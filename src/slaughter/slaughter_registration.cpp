@@ -69,7 +69,7 @@ void Form16::buildUi() {
 
   // Right: the selected delivery, the issue to book, the counter and the issues booked so far.
   auto* side = new QWidget(this);
-  side->setFixedWidth(440);
+  side->setFixedWidth(410);
   auto* sideLayout = new QVBoxLayout(side);
   sideLayout->setContentsMargins(0, 0, 0, 0);
   sideLayout->setSpacing(8);

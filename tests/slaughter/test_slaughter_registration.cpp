@@ -67,7 +67,10 @@ class TestSlaughterRegistration : public QObject {
     QStringList cols;
     for (int c = 0; c < g->model()->columnCount(); ++c) cols << g->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(cols.join(u','), QStringLiteral("datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas,okod,asp"));
+    fx::addIssue(QStringLiteral("NEW"), 12, vp::sqlToday(), QStringLiteral("3"));
+    fx::addIssue(QStringLiteral("NEW"), 8, vp::sqlToday(), QStringLiteral("3"));
     fx::clickDelivery(&f, QStringLiteral("NEW"));
+    QCOMPARE(fx::edit(&f, "LabeledEdit4")->text(), QStringLiteral("20"));
     vp::test::screenshot(&f, QStringLiteral("Form16_selected"));
   }
 
