@@ -1,4 +1,6 @@
 // Form17 (tracking a delivery to its slaughter issues) and Form30 (the weekend list).
+#include "app/screens.h"
+#include "app/subsystems.h"
 #include "fixtures.h"
 #include "slaughter/slaughter_tracking.h"
 #include "slaughter/weekend_list.h"
@@ -37,6 +39,35 @@ class TestSlaughterTracking : public QObject {
   void init() {
     VP_TRY(reset());
     VP_TRY(plant());
+  }
+
+  // The ribbon finds the four screens by their form names and writes their banners.
+  void registry_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("banner");
+    QTest::newRow("registration") << "Form16"
+                                  << "Panel4";
+    QTest::newRow("write-out") << "Form24"
+                               << "Panel2";
+    QTest::newRow("tracking") << "Form17"
+                              << "Panel2";
+    QTest::newRow("weekend list") << "Form30"
+                                  << "Panel3";
+  }
+  void registry() {
+    QFETCH(QString, form);
+    QFETCH(QString, banner);
+    vp::registerSlaughterScreens();
+    QVERIFY(vp::hasScreen(form));
+    vp::test::MessageLog log;
+    std::unique_ptr<QWidget> w(vp::createScreen(form));
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), form);
+    vp::setBanner(w.get(), banner, QStringLiteral(" -= Próba =- "));
+    QCOMPARE(w->findChild<QLabel*>(banner)->text(), QStringLiteral(" -= Próba =- "));
+    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(w->minimumSize(), w->maximumSize());  // a fixed-size dialog
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
   }
 
   void trackingTotals_data() {
