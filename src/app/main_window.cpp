@@ -41,7 +41,7 @@ Form1* g_instance = nullptr;
 const char* kRibbonStyle = R"(
 QTabWidget#SpkToolbar1::pane { border: none; border-top: 1px solid #9fb4cc; border-bottom: 1px solid #9fb4cc;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfe, stop:1 #e3ebf5); top: -1px; }
-QTabWidget#SpkToolbar1 > QTabBar::tab { padding: 5px 14px; margin-right: 2px; color: #1d3550;
+QTabWidget#SpkToolbar1 > QTabBar::tab { padding: 5px 9px; margin-right: 2px; color: #1d3550;
   border: 1px solid transparent; border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; }
 QTabWidget#SpkToolbar1 > QTabBar::tab:selected { background: #fbfcfe; border-color: #9fb4cc; font-weight: bold; }
 QTabWidget#SpkToolbar1 > QTabBar::tab:hover:!selected { background: #dce7f3; }
@@ -161,7 +161,13 @@ void Form1::buildUi() {
   Calendar1->setGridVisible(false);
   Calendar1->setFirstDayOfWeek(Qt::Monday);
   Calendar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  Calendar1->setStyleSheet(QStringLiteral("QCalendarWidget QWidget { background: transparent; }"));
+  Calendar1->setStyleSheet(QStringLiteral(
+      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #2d5a86; border-radius: 4px; }"
+      "QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: bold;"
+      " padding: 2px 6px; }"
+      "QCalendarWidget QToolButton:hover { background: #3d6f9e; }"
+      "QCalendarWidget QAbstractItemView { background: white; selection-background-color: #2d5a86;"
+      " selection-color: white; }"));
   p3->addWidget(Calendar1);
 
   auto* side = new QVBoxLayout;

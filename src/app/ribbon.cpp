@@ -182,6 +182,7 @@ void buildRibbon(QTabWidget* ribbon) {
     b->setIconSize(QSize(40, 40));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumWidth(84);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     const QString button = c.button;

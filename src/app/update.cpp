@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
 #include <openssl/evp.h>
@@ -61,7 +63,23 @@ QString readOfferedVersion(const QString& versionFile) {
 }
 
 namespace {
-bool fetch(const QString& url, const QString& file) { return !HttpFetch(url, true, file).isEmpty(); }
+// The update server is on the plant's network: a short time-out keeps an unreachable server from
+// holding up the start.
+constexpr int kUpdateTimeoutMs = 5000;
+
+// Saves the body under file on a 1xx/2xx answer; the status (0 when nothing answered).
+int fetch(const QString& url, const QString& file) {
+  const HttpResult r = httpGet(QUrl(url), kUpdateTimeoutMs);
+  if (!r.ok) return r.status;
+  QSaveFile f(file);
+  if (!f.open(QIODevice::WriteOnly)) return 0;
+  f.write(r.body);
+  return f.commit() ? r.status : 0;
+}
+bool fetched(const QString& url, const QString& file) {
+  const int status = fetch(url, file);
+  return status >= 100 && status <= 299;
+}
 }  // namespace
 
 UpdateCheck runStartupUpdateCheck(const QString& runningVersion, const Config& config) {
@@ -71,14 +89,15 @@ UpdateCheck runStartupUpdateCheck(const QString& runningVersion, const Config& c
   QDir().mkpath(f.folder);
   // The previous run's files go first, so that an installer withdrawn from the server is not offered again.
   for (const QString& old : {f.versionFile, f.installerFile, f.signatureFile, f.newsFile}) QFile::remove(old);
-  // A second attempt when the first download did not arrive.
-  for (int attempt = 0; attempt < 2 && !QFileInfo::exists(f.versionFile); ++attempt) fetch(f.versionUrl, f.versionFile);
+  // A second attempt when the server answered but the file did not arrive; none when nothing answers.
+  for (int attempt = 0; attempt < 2 && !QFileInfo::exists(f.versionFile); ++attempt)
+    if (fetch(f.versionUrl, f.versionFile) == 0) break;
   r.offered = readOfferedVersion(f.versionFile);
   r.newer = isNewerVersion(r.offered, runningVersion);
   if (r.newer) {
-    r.installerFetched = fetch(f.installerUrl, f.installerFile);
-    r.signatureFetched = fetch(f.signatureUrl, f.signatureFile);
-    r.newsFetched = fetch(f.newsUrl, f.newsFile);
+    r.installerFetched = fetched(f.installerUrl, f.installerFile);
+    r.signatureFetched = fetched(f.signatureUrl, f.signatureFile);
+    r.newsFetched = fetched(f.newsUrl, f.newsFile);
   }
   return r;
 }

@@ -330,7 +330,12 @@ class TestLogin : public QObject {
   // The main window before the login (disabled, the login screen on top) and after it as level "0" and "4".
   void screenshots() {
     resetMain();
-    main_->resize(1280, 800);
+    main_->showUser(QStringLiteral("..."), QPixmap());
+    // As in the full program, where every subsystem has registered its screens.
+    for (const RibbonCommand& c : ribbonCommands())
+      if (!hasScreen(c.form)) registerScreen(c.form, [] { return new QDialog; });
+    main_->refreshRibbon();
+    main_->resize(1440, 860);
     main_->show();
     for (QFrame* p : main_->findChildren<QFrame*>())
       if (p->objectName() == u"Panel2" || p->objectName() == u"Panel3" || p->objectName() == u"Panel5") p->hide();
@@ -359,9 +364,36 @@ class TestLogin : public QObject {
       password(f)->setText(QString::fromUtf8(typed));
       pressLogin(f);
       QVERIFY(main_->isEnabled());
+      if (main_->visibleTabs().contains(QStringLiteral("SpkTab12")))
+        main_->ribbon()->setCurrentWidget(main_->ribbon()->findChild<QWidget*>(QStringLiteral("SpkTab12")));
       test::screenshot(main_, QString::fromLatin1(name));
     }
     main_->hide();
+  }
+
+  void background_data() {
+    QTest::addColumn<bool>("serverUp");
+    QTest::newRow("picture server up") << true;
+    QTest::newRow("picture server down") << false;
+  }
+  void background() {
+    QFETCH(bool, serverUp);
+    for (int n = 1; n <= 9; ++n)
+      photoOf(QColor::fromHsv(n * 36, 120, 200)).save(pictures_->path(QStringLiteral("%1.png").arg(n)), "PNG");
+    if (!serverUp) {
+      QTcpServer probe;
+      QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+      dir_->write(QStringLiteral("site.ini"),
+                  QStringLiteral("[pictures]\nbase_url=http://127.0.0.1:%1/\n").arg(probe.serverPort()).toUtf8());
+      probe.close();
+      Settings::current().reload();
+    }
+    test::MessageLog log;
+    QCOMPARE(main_->loadBackground(), serverUp);
+    QCOMPARE(log.count(), 0);
+    dir_->write(QStringLiteral("site.ini"), "[pictures]\nbase_url=" + pictures_->baseUrl().toUtf8() + "\n");
+    Settings::current().reload();
+    for (int n = 1; n <= 9; ++n) pictures_->remove(QStringLiteral("%1.png").arg(n));
   }
 };
 
