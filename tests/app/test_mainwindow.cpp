@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "app/ribbon.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/shell_startup.h"
 #include "app/shell_widgets.h"
 #include "support/testsupport.h"
 
@@ -391,6 +393,24 @@ class TestMainWindow : public QObject {
     for (QAction* a : tray->contextMenu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(items, (QStringList{"-", "Mosási igazolás", "-", "Teljes képernyő", "-", "Program bezárása"}));
     form_->hide();
+  }
+
+  // Without the database there is no half-made main window: a message naming the server and the reason.
+  void unreachableDatabase() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QByteArray before = qgetenv("VEZERLOPULT_DB_PORT");
+    qputenv("VEZERLOPULT_DB_PORT", QByteArray::number(port));
+    test::MessageLog log;
+    Form1* made = createMainWindow();
+    qputenv("VEZERLOPULT_DB_PORT", before);
+    QVERIFY(made == nullptr);
+    QCOMPARE(log.errors(), 1);
+    QVERIFY2(log.contains(QStringLiteral(":%1").arg(port)), qPrintable(log.texts()));
+    QVERIFY2(log.contains(QStringLiteral("Ok: ")), qPrintable(log.texts()));
+    QCOMPARE(Form1::instance(), nullptr);
   }
 };
 

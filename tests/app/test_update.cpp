@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/update.h"
@@ -212,6 +214,46 @@ class TestUpdate : public QObject {
     f.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     QVERIFY(!terminated);
     QVERIFY2(log.contains(QStringLiteral("telepítő nem található")), qPrintable(log.texts()));
+  }
+
+  // The release side: vezerlopult-admin makes the key and signs the installer; the program accepts it.
+  void adminKeygenAndSign() {
+#ifndef VP_ADMIN_PROGRAM
+    QSKIP("vezerlopult-admin is not part of this build");
+#else
+    QTemporaryDir work;
+    const QString keyFile = work.filePath(QStringLiteral("kulcs.pem"));
+    QProcess keygen;
+    keygen.start(QStringLiteral(VP_ADMIN_PROGRAM), {QStringLiteral("update-keygen"), QStringLiteral("--out"), keyFile});
+    QVERIFY(keygen.waitForFinished(30000));
+    QCOMPARE(keygen.exitCode(), 0);
+    QCOMPARE(QFile::permissions(keyFile) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    const QString out = QString::fromUtf8(keygen.readAllStandardOutput());
+    const int at = out.indexOf(QStringLiteral("public_key="));
+    QVERIFY2(at >= 0, qPrintable(out));
+    const QByteArray publicKey =
+        QByteArray::fromBase64(out.mid(at + 11).section(u'\n', 0, 0).trimmed().toLatin1());
+    QCOMPARE(publicKey.size(), 32);
+
+    const QString setup = work.filePath(kSetup);
+    QFile f(setup);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(installerScript());
+    f.close();
+    QProcess sign;
+    sign.start(QStringLiteral(VP_ADMIN_PROGRAM), {QStringLiteral("update-sign"), setup, QStringLiteral("--key"), keyFile});
+    QVERIFY(sign.waitForFinished(30000));
+    QCOMPARE(sign.exitCode(), 0);
+    VP_TRY(verifyInstaller(setup, setup + QStringLiteral(".sig"), publicKey));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("# changed\n");
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(Error, verifyInstaller(setup, setup + QStringLiteral(".sig"), publicKey));
+    // An existing key is never overwritten.
+    keygen.start(QStringLiteral(VP_ADMIN_PROGRAM), {QStringLiteral("update-keygen"), QStringLiteral("--out"), keyFile});
+    QVERIFY(keygen.waitForFinished(30000));
+    QCOMPARE(keygen.exitCode(), 1);
+#endif
   }
 
   void signatureRoundTrip() {
