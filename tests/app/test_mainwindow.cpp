@@ -395,6 +395,39 @@ class TestMainWindow : public QObject {
     form_->hide();
   }
 
+  // The washing certificate is one instance for the whole run, from the ribbon and from the tray alike.
+  void washingCertificateIsReused() {
+    static QWidget* certificate = nullptr;
+    registerLongLived(QStringLiteral("Form14"), [] {
+      if (!certificate) {
+        certificate = new QWidget;
+        auto* banner = new QLabel(certificate);
+        banner->setObjectName(QStringLiteral("Panel2"));
+      }
+      return certificate;
+    });
+    form_->refreshRibbon();
+    form_->setEnabled(true);
+    auto* b = form_->ribbon()->findChild<QToolButton*>(QStringLiteral("SpkLargeButton13"));
+    QVERIFY(b->isEnabled());
+    b->click();
+    QVERIFY(certificate && certificate->isVisible());
+    QCOMPARE(certificate->windowTitle(), QStringLiteral("Nemzetközi - Belföldi mosási igazolás"));
+    QCOMPARE(bannerOf(certificate, QStringLiteral("Panel2")),
+             QStringLiteral(" -= Nemzetközi - Belföldi mosási igazolás =- "));
+    QWidget* first = certificate;
+    certificate->hide();
+    certificate->setWindowTitle(QString());
+    form_->findChild<QAction*>(QStringLiteral("MenuItem4"))->trigger();
+    QCOMPARE(certificate, first);
+    QVERIFY(certificate->isVisible());
+    QVERIFY(form_->isVisible());
+    QCOMPARE(certificate->windowTitle(), QStringLiteral("Nemzetközi - Belföldi mosási igazolás"));
+    certificate->hide();
+    form_->hide();
+    form_->setEnabled(false);
+  }
+
   // Without the database there is no half-made main window: a message naming the server and the reason.
   void unreachableDatabase() {
     QTcpServer probe;
