@@ -160,9 +160,13 @@ MessageNotice::MessageNotice(QWidget* parent)
 }
 
 void MessageNotice::setTitle(const QString& t) { title_->setText(t); }
-void MessageNotice::setText(const QString& t) { text_->setText(t); }
+void MessageNotice::setText(const QString& t) {
+  text_->setProperty("rawText", t);
+  QString shown = t;
+  text_->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
 QString MessageNotice::title() const { return title_->text(); }
-QString MessageNotice::text() const { return text_->text(); }
+QString MessageNotice::text() const { return text_->property("rawText").toString(); }
 
 void MessageNotice::popUp() {
   adjustSize();

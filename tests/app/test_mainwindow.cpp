@@ -351,6 +351,7 @@ class TestMainWindow : public QObject {
     form_->pollMessages();
     QVERIFY(form_->notice()->isVisible());
     QVERIFY(form_->notice()->text().endsWith(u"Üzenet: újra megy"));
+    test::screenshot(form_->notice(), QStringLiteral("PopupNotifier1"));
     form_->notice()->hide();
   }
 
