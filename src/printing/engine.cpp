@@ -76,62 +76,144 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   auto R = [](const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); };
-  for (const Item& it : pages_[index].items) {
-    const QRectF r = R(it.rect);
-    QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black), std::max(0.1, it.frameWidth) * kUnit);
+  // Fonts and their metrics once per kind on this device.
+  struct Face {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  QHash<QString, std::shared_ptr<Face>> faces;
+  auto face = [&](const lrf::Font& f) -> const Face& {
+    const QString key = f.name + u'|' + QString::number(f.size) + u'|' +
+                        QString::number(int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2);
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+      const QFont font = itemFont(p.device(), f);
+      it = faces.insert(key, std::make_shared<Face>(Face{font, QFontMetricsF(font, p.device())}));
+    }
+    return **it;
+  };
+  // The pen and font are changed only when they differ (every change is written into a PDF).
+  QColor penColor;
+  double penWidth = -1;
+  Qt::PenStyle penStyle = Qt::NoPen;
+  auto framePen = [&](const Item& it) {
+    const QColor c = it.frameColor.isValid() ? it.frameColor : QColor(Qt::black);
+    const double w = std::max(0.1, it.frameWidth) * kUnit;
+    if (c == penColor && w == penWidth && it.frameStyle == penStyle) return;
+    QPen pen(c, w);
     pen.setStyle(it.frameStyle);
     pen.setCapStyle(Qt::FlatCap);
-    switch (it.kind) {
-      case Item::Line:
-        p.setPen(pen);
-        if (r.width() < r.height()) p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
-        else p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
-        break;
-      case Item::Picture: {
-        if (it.fill.isValid()) p.fillRect(r, it.fill);
-        if (!it.image.isNull()) {
-          QRectF target = r;
-          if (it.pictureFlags & lrf::PictureKeepAspect) {
-            QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            target = QRectF(r.topLeft(), s);
-            if (it.pictureFlags & lrf::PictureCenter) target.moveCenter(r.center());
-          } else if (it.pictureFlags & lrf::PictureCenter) {
-            QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            target = QRectF(QPointF(), s);
-            target.moveCenter(r.center());
-          }
-          p.drawImage(target, it.image);
-        }
-        [[fallthrough]];
+    p.setPen(pen);
+    penColor = c;
+    penWidth = w;
+    penStyle = it.frameStyle;
+  };
+  const QFont* currentFont = nullptr;
+  const QList<Item>& items = pages_[index].items;
+
+  // Layer 1: fills and pictures.
+  for (const Item& it : items) {
+    const QRectF r = R(it.rect);
+    if (it.fill.isValid() && it.kind != Item::Line) p.fillRect(r, it.fill);
+    if (it.kind == Item::Picture && !it.image.isNull()) {
+      QRectF target = r;
+      if (it.pictureFlags & (lrf::PictureKeepAspect | lrf::PictureCenter)) {
+        const QSizeF sz = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        target = QRectF(r.topLeft(), sz);
+        if (it.pictureFlags & lrf::PictureCenter) target.moveCenter(r.center());
       }
-      case Item::Memo: {
-        if (it.kind == Item::Memo) {
-          if (it.fill.isValid()) p.fillRect(r, it.fill);
-          if (!it.text.isEmpty()) {
-            p.setFont(itemFont(p.device(), it.font));
-            p.setPen(it.font.color.isValid() ? it.font.color : QColor(Qt::black));
-            const QRectF inner = r.adjusted(it.gapX * kUnit, it.gapY * kUnit, -it.gapX * kUnit, -it.gapY * kUnit);
-            p.save();
-            p.setClipRect(r.adjusted(-1, -1, 1, 1));
-            if (it.angle == 90) {
-              p.translate(inner.bottomLeft());
-              p.rotate(-90);
-              p.drawText(QRectF(0, 0, inner.height(), inner.width()), textFlags(it.align, it.wrap), it.text);
-            } else {
-              p.drawText(inner, textFlags(it.align, it.wrap), it.text);
-            }
-            p.restore();
-          }
-        }
-        if (it.borders) {
-          p.setPen(pen);
-          if (it.borders & lrf::BorderLeft) p.drawLine(r.topLeft(), r.bottomLeft());
-          if (it.borders & lrf::BorderTop) p.drawLine(r.topLeft(), r.topRight());
-          if (it.borders & lrf::BorderRight) p.drawLine(r.topRight(), r.bottomRight());
-          if (it.borders & lrf::BorderBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
-        }
+      p.drawImage(target, it.image);
+    }
+  }
+  // Layer 2: lines and frames; touching pieces of one rule (the bottom frames of a row's cells) are
+  // drawn as one line.
+  struct Segment {
+    const Item* pen;
+    bool vertical;
+    double at, from, to;
+  };
+  QList<Segment> segments;
+  auto add = [&](const Item& it, bool vertical, double at, double from, double to) {
+    segments.append(Segment{&it, vertical, at, std::min(from, to), std::max(from, to)});
+  };
+  for (const Item& it : items) {
+    const QRectF r = R(it.rect);
+    if (it.kind == Item::Line) {
+      if (r.width() < r.height()) add(it, true, r.left(), r.top(), r.bottom());
+      else add(it, false, r.top(), r.left(), r.right());
+    } else if (it.borders) {
+      if (it.borders & lrf::BorderLeft) add(it, true, r.left(), r.top(), r.bottom());
+      if (it.borders & lrf::BorderTop) add(it, false, r.top(), r.left(), r.right());
+      if (it.borders & lrf::BorderRight) add(it, true, r.right(), r.top(), r.bottom());
+      if (it.borders & lrf::BorderBottom) add(it, false, r.bottom(), r.left(), r.right());
+    }
+  }
+  auto samePen = [](const Item* a, const Item* b) {
+    return a->frameColor == b->frameColor && a->frameWidth == b->frameWidth && a->frameStyle == b->frameStyle;
+  };
+  for (int i = 0; i < segments.size(); ++i) {
+    Segment s = segments[i];
+    while (i + 1 < segments.size()) {
+      const Segment& n = segments[i + 1];
+      if (n.vertical != s.vertical || std::fabs(n.at - s.at) > 0.01 || !samePen(n.pen, s.pen) ||
+          n.from > s.to + 0.01 || n.to < s.from - 0.01)
         break;
-      }
+      s.from = std::min(s.from, n.from);
+      s.to = std::max(s.to, n.to);
+      ++i;
+    }
+    framePen(*s.pen);
+    if (s.vertical) p.drawLine(QPointF(s.at, s.from), QPointF(s.at, s.to));
+    else p.drawLine(QPointF(s.from, s.at), QPointF(s.to, s.at));
+  }
+  // Layer 3: texts.
+  penColor = QColor();
+  for (const Item& it : items) {
+    if (it.kind != Item::Memo || it.text.isEmpty()) continue;
+    const QRectF r = R(it.rect);
+    const Face& fc = face(it.font);
+    if (currentFont != &fc.font) {
+      p.setFont(fc.font);
+      currentFont = &fc.font;
+    }
+    const QColor tc = it.font.color.isValid() ? it.font.color : QColor(Qt::black);
+    if (tc != penColor) {
+      p.setPen(tc);
+      penColor = tc;
+    }
+    const QRectF inner = r.adjusted(it.gapX * kUnit, it.gapY * kUnit, -it.gapX * kUnit, -it.gapY * kUnit);
+    // Text is cut at its box only where it would run out of it (clipping costs in PDF).
+    const bool multiLine = it.text.contains(u'\n');
+    const double advance = multiLine ? 0 : fc.metrics.horizontalAdvance(it.text);
+    const bool oneLine = !multiLine && advance <= inner.width();
+    bool overflows = it.angle == 90 || (!oneLine && !it.wrap) || fc.metrics.height() > r.height() + 1;
+    if (!overflows && !oneLine)
+      overflows = fc.metrics.boundingRect(inner, textFlags(it.align, it.wrap), it.text).height() > inner.height() + 1;
+    if (overflows) {
+      p.save();
+      p.setClipRect(r.adjusted(-1, -1, 1, 1));
+    }
+    if (oneLine && it.angle == 0) {
+      // A single line placed by hand: much cheaper than laying out a text box.
+      double x = inner.left();
+      if (it.align & Qt::AlignRight) x = inner.right() - advance;
+      else if (it.align & Qt::AlignHCenter) x = inner.center().x() - advance / 2;
+      const double h = fc.metrics.ascent() + fc.metrics.descent();
+      double top = inner.top();
+      if (it.align & Qt::AlignBottom) top = inner.bottom() - h;
+      else if (it.align & Qt::AlignVCenter) top = inner.center().y() - h / 2;
+      p.drawText(QPointF(x, top + fc.metrics.ascent()), it.text);
+    } else if (it.angle == 90) {
+      p.translate(inner.bottomLeft());
+      p.rotate(-90);
+      p.drawText(QRectF(0, 0, inner.height(), inner.width()), textFlags(it.align, it.wrap), it.text);
+    } else {
+      p.drawText(inner, textFlags(it.align, it.wrap), it.text);
+    }
+    if (overflows) {
+      p.restore();
+      currentFont = nullptr;
+      penColor = QColor();
     }
   }
   p.restore();
@@ -433,8 +515,7 @@ class Builder : public expr::Context {
     };
     for (int r = 0; r < rows; ++r) {
       curDs_ = ds;
-      curRow_ = r;
-      if (ds) ds->setRecNo(r);
+      curRow_ = r;  // the dataset's own cursor (and the grids showing it) stays where it is
       // Group changes, outer first.
       int changed = -1;
       QList<QString> values(levels);
@@ -466,7 +547,6 @@ class Builder : public expr::Context {
       curRow_ = std::max(0, rows - 1);
       printBand(s.footer);
     }
-    if (ds && ds->recordCount() > 0) ds->first();
     inSection_ = false;
     curSection_ = nullptr;
   }

@@ -27,7 +27,24 @@ struct Piece {
   bool bold = false;
 };
 
+// The widest explicit line of the pieces at `pt`, in mm.
+double widestLine(MmPainter& m, double pt, const QList<Piece>& pieces) {
+  double widest = 0, cx = 0;
+  for (const Piece& pc : pieces) {
+    if (pc.text == u"\n") {
+      cx = 0;
+      continue;
+    }
+    m.font(pt, pc.bold);
+    cx += m.width(pc.text) + (pc.bold ? 2.4 : 0);
+    widest = std::max(widest, cx);
+  }
+  return widest;
+}
+
 double flow(MmPainter& m, double x, double y, double w, double pt, const QList<Piece>& pieces, double lineGap = 1.2) {
+  // A smaller type rather than a broken line, down to 8 points.
+  while (pt > 8 && widestLine(m, pt, pieces) > w) pt -= 0.25;
   double cx = x;
   double cy = y;
   m.font(pt);
@@ -524,7 +541,10 @@ void Form45::paintPage(QPainter& p) const {
   m.rect(L, by, 62, bh, 0.4);
   m.font(12, true);
   m.text(L, by + 2, 62, 7, QStringLiteral("Sorszám"), Qt::AlignCenter);
-  m.font(54, true);
+  // The serial as large as its cell allows.
+  double serialPt = 54;
+  m.font(serialPt, true);
+  while (serialPt > 12 && m.width(text(Sorszam)) > 58) m.font(serialPt -= 2, true);
   m.text(L, by + 9, 62, bh - 10, text(Sorszam), Qt::AlignCenter);
   m.font(12, true);
   m.text(L + 62, by + 2, 62, 7, QStringLiteral("Mennyiség:"), Qt::AlignCenter);

@@ -44,7 +44,7 @@ WIDTH = {
 }
 RIGHT = {"db", "SUM(db)", "kdb", "hdb", "meter", "mennyiseg", "kg", "szallosszeg", "eltelt", "ID", "id",
          "honap", "frekvencia", "feszultseg", "aramer"}
-CENTER = {"ora", "okod", "asp", "erkezes", "tavozas", "bervagas", "hbervagas"}
+CENTER = {"ora", "okod", "asp", "erkezes", "tavozas", "bervagas", "hbervagas", "szallas"}
 WRAP = {"hiba", "muvelet", "tenyeszet", "ktenyeszto", "htenyeszto", "nev", "ceg", "megnev", "keszito",
         "cimzett", "szallito", "integrator", "tartalom"}
 
