@@ -1,5 +1,6 @@
 // The report engine: templates rendered to PDF and read back, the failures a screen may meet, the
 // expression language, groups and totals, the preview window.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "db/dataset.h"
 #include "printing/engine.h"
 #include "printing/expr.h"
+#include "printing/paintkit.h"
 #include "printing/lrf.h"
 #include "printing/preview.h"
 #include "printing/printer.h"
@@ -316,6 +318,84 @@ class TestReport : public QObject {
                                QStringLiteral("Napi összeg: 24 db, 2 tétel"),
                                QStringLiteral("Mindösszesen: 31 db"), QStringLiteral("1/1")};
     QCOMPARE(texts, expected);
+  }
+
+  // A file as LazReport itself writes them: counts after the items, mixed-case names, old booleans,
+  // a dialog page, a font with its foundry, CRLF memo lines, BGR colours, an embedded picture.
+  void lazReportFile() {
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    dot.save(&buf, "PNG");
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CONFIG>\n  <LazReport>\n    <Version Value=\"28\"/>\n"
+        "    <Title Value=\"Régi lista\"/>\n    <Pages>\n"
+        "      <Page1>\n        <Name Value=\"Dialog1\"/>\n        <ClassName Value=\"TfrPageDialog\"/>\n      </Page1>\n"
+        "      <Page2>\n        <Name Value=\"Page1\"/>\n        <ClassName Value=\"TfrPageReport\"/>\n"
+        "        <PGSIZE Value=\"9\"/>\n        <Orientation Value=\"poLandscape\"/>\n        <UseMargins Value=\"1\"/>\n"
+        "        <MARGINS><LEFT Value=\"36\"/><top Value=\"36\"/><right Value=\"36\"/><bottom Value=\"36\"/></MARGINS>\n"
+        "        <Object1>\n          <ClassName Value=\"TfrBandView\"/>\n          <Name Value=\"MasterData1\"/>\n"
+        "          <Visible Value=\"1\"/>\n          <Size><Left Value=\"0\"/><Top Value=\"100\"/><Width Value=\"1060\"/><Height Value=\"40\"/></Size>\n"
+        "          <Flags Value=\"1\"/>\n          <BandType Value=\"btMasterData\"/>\n          <DatasetStr Value=\"ZQuery10\"/>\n"
+        "        </Object1>\n"
+        "        <Object2>\n          <ClassName Value=\"TfrMemoView\"/>\n          <Name Value=\"Memo1\"/>\n"
+        "          <Size><Left Value=\"40\"/><Top Value=\"100\"/><Width Value=\"300\"/><Height Value=\"18\"/></Size>\n"
+        "          <Flags Value=\"3\"/>\n          <FillColor Value=\"$000000FF\"/>\n"
+        "          <Frames><FrameColor Value=\"clNavy\"/><FrameWidth Value=\"1.5\"/><FrameBorders Value=\"frbLeft,frbBottom\"/></Frames>\n"
+        "          <Font><Name Value=\"Arial [Monotype]\"/><Size Value=\"11\"/><Color Value=\"clRed\"/><Style Value=\"fsBold,fsItalic\"/></Font>\n"
+        "          <Alignment Value=\"taRightJustify\"/>\n          <Layout Value=\"tlCenter\"/>\n"
+        "          <Data><Memo Value=\"Név: [ZQuery10.&quot;tenyeszet&quot;]&#xD;&#xA;Db: [ZQuery10.db]&#xD;&#xA;\"/></Data>\n"
+        "        </Object2>\n"
+        "        <Object3>\n          <ClassName Value=\"TfrPictureView\"/>\n          <Name Value=\"Picture1\"/>\n"
+        "          <Size><Left Value=\"400\"/><Top Value=\"100\"/><Width Value=\"20\"/><Height Value=\"20\"/></Size>\n"
+        "          <Flags Value=\"6\"/>\n          <Picture><Type Value=\"png\"/><Data Value=\"" + png.toHex().toUpper() + "\"/></Picture>\n"
+        "        </Object3>\n"
+        "        <Object4>\n          <ClassName Value=\"TfrMemoView\"/>\n          <Name Value=\"Memo2\"/>\n"
+        "          <Size><Left Value=\"500\"/><Top Value=\"100\"/><Width Value=\"20\"/><Height Value=\"38\"/></Size>\n"
+        "          <Angle Value=\"90\"/>\n          <Data><Memo Value=\"[LINE#]\"/></Data>\n        </Object4>\n"
+        "        <ObjectCount Value=\"4\"/>\n      </Page2>\n      <PageCount Value=\"2\"/>\n"
+        "    </Pages>\n  </LazReport>\n</CONFIG>\n";
+    const lrf::Template t = lrf::parse(xml, QStringLiteral("regi.lrf"));
+    QCOMPARE(t.version, 28);
+    QCOMPARE(t.pages.size(), 1);  // the dialog page is skipped
+    QCOMPARE(t.warnings.size(), 1);
+    const lrf::Page& page = t.pages[0];
+    QVERIFY(page.landscape);
+    QCOMPARE(page.marginLeft, 36.0);
+    QCOMPARE(page.objects.size(), 4);
+    const lrf::Object& memo = page.objects[1];
+    QCOMPARE(memo.text, QStringLiteral("Név: [ZQuery10.\"tenyeszet\"]\nDb: [ZQuery10.db]"));
+    QCOMPARE(memo.fill, QColor(255, 0, 0));
+    QCOMPARE(memo.frameColor, QColor(0, 0, 128));
+    QCOMPARE(memo.frameWidth, 1.5);
+    QCOMPARE(memo.frameBorders, lrf::BorderLeft | lrf::BorderBottom);
+    QVERIFY(memo.font.bold && memo.font.italic);
+    QCOMPARE(memo.font.color, QColor(255, 0, 0));
+    QCOMPARE(installedFamily(memo.font.name), QStringLiteral("Liberation Sans"));
+    QCOMPARE(memo.halign, Qt::AlignRight);
+    QCOMPARE(memo.valign, Qt::AlignVCenter);
+    QVERIFY(!page.objects[2].image.isNull());
+    QCOMPARE(page.objects[3].angle, 90);
+
+    test::sql(QStringLiteral("INSERT INTO vagas (datum,tenyeszet,db) VALUES ('2026-12-01','Hosszú nevű tenyészet',3),"
+                             "('2026-12-02','B',4)"));
+    Dataset ds;
+    ds.setSql(QStringLiteral("Select tenyeszet,db from vagas ORDER BY ID"));
+    VP_TRY(ds.open());
+    auto doc = buildReport(t, {{QStringLiteral("frDBDataSet1"), &ds}}, {});
+    QCOMPARE(doc->pageCount(), 1);
+    QVERIFY(doc->pageLayout().fullRectPoints().width() > doc->pageLayout().fullRectPoints().height());
+    QCOMPARE(doc->pageTexts(0), (QStringList{QStringLiteral("Név: Hosszú nevű tenyészet\nDb: 3"), QStringLiteral("1"),
+                                            QStringLiteral("Név: B\nDb: 4"), QStringLiteral("2")}));
+    // The stretching band grew to hold the two lines of the text.
+    const auto& items = doc->pages()[0].items;
+    QVERIFY(items[0].rect.height() >= 2 * 11);
+    QVERIFY(items[3].rect.top() >= items[0].rect.bottom() - 0.01);
+    const QString pdf = dir_.file(QStringLiteral("regi.pdf"));
+    VP_TRY(writePdf(*doc, pdf));
+    QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Hosszú nevű tenyészet")));
   }
 
   // The plain "Print" output goes to the PDF folder when site.ini sets one; the copies go back to 1.
