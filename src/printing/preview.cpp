@@ -147,6 +147,7 @@ void PreviewWindow::rebuild() {
   while (pageLabels_.size() < doc_->pageCount()) {
     auto* l = new QLabel(pagesHost_);
     l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
     pagesLayout_->addWidget(l, 0, Qt::AlignHCenter);
     pageLabels_.append(l);
   }
@@ -166,6 +167,7 @@ void PreviewWindow::rebuild() {
     p.end();
     img.setDevicePixelRatio(devicePixelRatioF());
     pageLabels_[i]->setPixmap(QPixmap::fromImage(img));
+    pageLabels_[i]->setFixedSize(QSizeF(QSizeF(px) / devicePixelRatioF()).toSize() + QSize(2, 2));
   }
   refreshZoomBox();
 }
