@@ -75,7 +75,7 @@ bool Layout::print(QWidget* parent) {
 
 bool Layout::preview(QWidget* parent) {
   // The layout lives for the whole run, the modal preview only while this call lasts.
-  showPreview(std::shared_ptr<const Document>(std::make_shared<LayoutDocument>(*this)), previewFullScreen_, parent);
+  showPreview(std::shared_ptr<const Document>(std::make_shared<LayoutDocument>(*this)), false, parent, previewFullScreen_);
   return true;
 }
 

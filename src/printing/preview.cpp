@@ -217,10 +217,10 @@ void PreviewWindow::saveAsPdf() {
   });
 }
 
-void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* parent) {
+void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* parent, bool fullScreen) {
   lastPdf().clear();
   if (hook()) {
-    hook()(*doc, maximized);
+    hook()(*doc, maximized || fullScreen);
     return;
   }
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
@@ -239,7 +239,8 @@ void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* p
     return;
   }
   PreviewWindow w(std::move(doc), parent);
-  if (maximized) w.setWindowState(w.windowState() | Qt::WindowMaximized);
+  if (fullScreen) w.setWindowState(w.windowState() | Qt::WindowFullScreen);
+  else if (maximized) w.setWindowState(w.windowState() | Qt::WindowMaximized);
   w.exec();
 }
 

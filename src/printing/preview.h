@@ -55,7 +55,7 @@ class PreviewWindow : public QDialog {
 // Shows the document in a modal preview window (maximized / full screen when asked). Where no one can see a
 // window (the offscreen platform of tests and batch runs) the pages go to a new PDF file in the PDF folder
 // of site.ini instead (nothing when none is set) and the call returns at once.
-void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* parent = nullptr);
+void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* parent = nullptr, bool fullScreen = false);
 // The PDF file the last preview was written to in that case (else empty).
 QString lastPreviewPdf();
 
