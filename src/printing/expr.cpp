@@ -327,13 +327,19 @@ QString formatValue(const QVariant& v, const QString& format) {
     bool ok = false;
     const double d = toNumber(v, &ok);
     if (!ok) return toText(v);
+    // After the point "0" is a decimal always shown, "#" one shown only when it is not a trailing zero.
     const int dot = pat.indexOf(u'.');
-    int decimals = 0;
+    int decimals = 0, required = 0;
     if (dot >= 0)
-      for (int i = dot + 1; i < pat.size() && (pat[i] == u'0' || pat[i] == u'#'); ++i) ++decimals;
+      for (int i = dot + 1; i < pat.size() && (pat[i] == u'0' || pat[i] == u'#'); ++i) {
+        ++decimals;
+        if (pat[i] == u'0') required = decimals;
+      }
     const bool thousands = pat.contains(u',');
     QString s = QString::number(std::fabs(d), 'f', decimals);
     QString intPart = s.section(u'.', 0, 0), frac = s.section(u'.', 1);
+    while (frac.size() > required && frac.endsWith(u'0')) frac.chop(1);
+    decimals = int(frac.size());
     if (thousands)
       for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QChar(0xa0));
     QString out = intPart;

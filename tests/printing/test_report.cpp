@@ -276,6 +276,7 @@ class TestReport : public QObject {
     QTest::newRow("aggregate") << "[SUM([db])] / [COUNT(Sor)]" << "100 / 4";
     QTest::newRow("format") << "[1234567.891 #N#,##0.00]" << QStringLiteral("1\u00a0234\u00a0567,89");
     QTest::newRow("format plain") << "[2.6 #N0]" << "3";
+    QTest::newRow("format optional decimal") << "[114 #N#,##0.#] [114.25 #N0.#]" << "114 114,3";
     QTest::newRow("brackets in quotes") << "['[nem]']" << "[nem]";
     QTest::newRow("unclosed") << "a [b" << "a [b";
     QTest::newRow("name with blanks") << "[valami nev]" << "";
