@@ -465,6 +465,7 @@ class TestReport : public QObject {
                                                   "'hordó' tarolo,'2026-11-20' lezarva,'2027-11-20' fogyaszthato,"
                                                   "'KOVA' cimzett,'2026-12-01' kidatum,'Kiss J.' keszito,12 db,114.0 meter"
                                                << "vékonybél";
+    QTest::newRow("ukobzas") << "ukobzas.lrf" << "SELECT 0 kdb FROM DUAL WHERE 1 = 0" << "Kobzási lap (kitöltendő)";
     QTest::newRow("szennyeskb") << "szennyeskb.lrf"
                                 << "SELECT '2026-12-16' datum,'Miskolc' helyseg,'ABC-123' rendszam,'06:10' erkezes,"
                                    "'06:45' tavozas"
