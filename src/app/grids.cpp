@@ -2,6 +2,9 @@
 
 #include <QHeaderView>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
 #include <QTableView>
 
 #include "db/dataset.h"
@@ -20,33 +23,80 @@ void bindGrid(QTableView* grid, DataSource* source) {
                    });
 }
 
+namespace {
+
+// The advance of single characters of one font, measured once each.
+class CharWidths {
+ public:
+  explicit CharWidths(const QFontMetrics& fm) : fm_(fm), widths_(0x10000, -1) {}
+  int operator()(char16_t c) {
+    int& w = widths_[c];
+    if (w < 0) w = fm_.horizontalAdvance(QChar(c));
+    return w;
+  }
+
+ private:
+  const QFontMetrics& fm_;
+  std::vector<int> widths_;
+};
+
+}  // namespace
+
 void sizeColumns(QTableView* grid) {
   QAbstractItemModel* model = grid->model();
   if (!model) return;
   grid->setUpdatesEnabled(false);
   const QFontMetrics cellFm(grid->font());
   const QFontMetrics headFm(grid->horizontalHeader()->font());
-  const int widest = qMax(1, cellFm.maxWidth());
+  CharWidths charWidth(cellFm);
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
   Dataset* ds = nullptr;
   if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
   const int rows = model->rowCount();
   const int cols = model->columnCount();
+  auto textAt = [&](int r, int c) {
+    return ds ? ds->value(r, c).toString() : model->index(r, c).data().toString();
+  };
+  std::vector<std::vector<int>> byLength;
+  std::vector<bool> seen(0x10000, false);
   for (int c = 0; c < cols; ++c) {
     int best = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
-    QHash<QString, int> measured;
+    // A text cannot be wider than its length times the widest character in it, and so than its length
+    // times the widest character of the whole column: only texts that could beat the widest so far are
+    // measured, longest first, each distinct text once.
+    std::fill(seen.begin(), seen.end(), false);
+    for (auto& bucket : byLength) bucket.clear();
+    bool surrogates = false;
+    int longest = 0;
     for (int r = 0; r < rows; ++r) {
-      const QString text = ds ? ds->value(r, c).toString() : model->index(r, c).data().toString();
-      if (qsizetype(text.size()) * widest <= best) continue;  // cannot beat the widest so far
-      auto it = measured.constFind(text);
-      int w;
-      if (it != measured.constEnd()) {
-        w = *it;
-      } else {
-        w = cellFm.horizontalAdvance(text);
-        measured.insert(text, w);
+      const QString t = textAt(r, c);
+      const int len = int(t.size());
+      if (len == 0) continue;
+      if (byLength.size() <= size_t(len)) byLength.resize(size_t(len) + 1);
+      byLength[size_t(len)].push_back(r);
+      longest = std::max(longest, len);
+      for (QChar ch : t) {
+        if (ch.isSurrogate()) surrogates = true;
+        seen[ch.unicode()] = true;
       }
-      if (w > best) best = w;
+    }
+    int widest = 0;
+    if (surrogates) {
+      widest = qMax(1, cellFm.maxWidth());
+    } else {
+      for (int u = 0; u < 0x10000; ++u)
+        if (seen[u]) widest = std::max(widest, charWidth(char16_t(u)));
+    }
+    QSet<QString> measured;
+    for (int len = longest; len > 0; --len) {
+      if (qint64(len) * widest <= best) break;  // neither these nor any shorter text can be wider
+      for (int r : byLength[size_t(len)]) {
+        const QString t = textAt(r, c);
+        if (measured.contains(t)) continue;
+        measured.insert(t);
+        best = std::max(best, cellFm.horizontalAdvance(t));
+        if (qint64(len) * widest <= best) break;
+      }
     }
     grid->setColumnWidth(c, best + 10);
   }
