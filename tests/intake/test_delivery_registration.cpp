@@ -434,6 +434,13 @@ class TestDeliveryRegistration : public QObject {
     QCOMPARE(log_->errors(), 0);
     QVERIFY(print::Printer::instance().lastPdf() != before);
     QCOMPARE(print::Printer::instance().lastCopies(), 1);
+    // The printed page beside the screenshots, for a look.
+    if (const QString shots = qEnvironmentVariable("VEZERLOPULT_SCREENSHOT_DIR"); !shots.isEmpty()) {
+      QDir().mkpath(shots);
+      const QString copy = shots + QStringLiteral("/Form11_%1.pdf").arg(kind);
+      QFile::remove(copy);
+      QFile::copy(print::Printer::instance().lastPdf(), copy);
+    }
     // Text extraction does not keep every blank between single glyphs: compare without blanks.
     const QString text = newestPdfText();
     QString flat = text;
