@@ -144,7 +144,14 @@ int main(int argc, char** argv) {
     yearRows = f.DBGrid1->model()->rowCount();
   });
   const double form10Base = bench::bestOf(runs, [&] { bench::plainFetch(regStatements); });
-  std::printf("Form10: %d deliveries this year\n", yearRows);
+  double yearOpen = 0, yearSizing = 0;
+  {
+    Form10 f;
+    yearOpen = bench::bestOf(runs, [&] { ZQuery(4)->refresh(); });
+    yearSizing = bench::bestOf(runs, [&] { sizeColumns(f.DBGrid1); });
+  }
+  std::printf("Form10: %d deliveries this year; their dataset open %.2f ms, column sizing %.2f ms\n", yearRows,
+              yearOpen, yearSizing);
   bench::report("intake_form10_open", form10, form10Base);
   return 0;
 }

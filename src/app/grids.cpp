@@ -1,5 +1,6 @@
 #include "app/grids.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHash>
 #include <QSet>
@@ -28,16 +29,16 @@ namespace {
 // The advance of single characters of one font, measured once each.
 class CharWidths {
  public:
-  explicit CharWidths(const QFontMetrics& fm) : fm_(fm), widths_(0x10000, -1) {}
-  int operator()(char16_t c) {
-    int& w = widths_[c];
+  explicit CharWidths(const QFont& font) : fm_(font), widths_(0x10000, -1.0) {}
+  qreal operator()(char16_t c) {
+    qreal& w = widths_[c];
     if (w < 0) w = fm_.horizontalAdvance(QChar(c));
     return w;
   }
 
  private:
-  const QFontMetrics& fm_;
-  std::vector<int> widths_;
+  QFontMetricsF fm_;  // unrounded: a column of digits is exactly its length times the digit's advance
+  std::vector<qreal> widths_;
 };
 
 }  // namespace
@@ -48,7 +49,7 @@ void sizeColumns(QTableView* grid) {
   grid->setUpdatesEnabled(false);
   const QFontMetrics cellFm(grid->font());
   const QFontMetrics headFm(grid->horizontalHeader()->font());
-  CharWidths charWidth(cellFm);
+  CharWidths charWidth(grid->font());
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
   Dataset* ds = nullptr;
   if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
@@ -80,22 +81,24 @@ void sizeColumns(QTableView* grid) {
         seen[ch.unicode()] = true;
       }
     }
-    int widest = 0;
+    qreal widest = 0;
     if (surrogates) {
       widest = qMax(1, cellFm.maxWidth());
     } else {
       for (int u = 0; u < 0x10000; ++u)
         if (seen[u]) widest = std::max(widest, charWidth(char16_t(u)));
     }
+    // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
+    auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
     QSet<QString> measured;
     for (int len = longest; len > 0; --len) {
-      if (qint64(len) * widest <= best) break;  // neither these nor any shorter text can be wider
+      if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
       for (int r : byLength[size_t(len)]) {
         const QString t = textAt(r, c);
         if (measured.contains(t)) continue;
         measured.insert(t);
         best = std::max(best, cellFm.horizontalAdvance(t));
-        if (qint64(len) * widest <= best) break;
+        if (cannotBeat(len)) break;
       }
     }
     grid->setColumnWidth(c, best + 10);
