@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 #include <QTableView>
 
@@ -36,9 +40,33 @@ class CharWidths {
     return w;
   }
 
+  // How much wider a pair of characters is than its two characters apart (kerning), never below 0.
+  qreal pairExtra(char16_t a, char16_t b) {
+    const quint32 key = (quint32(a) << 16) | b;
+    auto it = pairs_.constFind(key);
+    if (it != pairs_.constEnd()) return *it;
+    const QChar two[2] = {QChar(a), QChar(b)};
+    const qreal extra = std::max<qreal>(0, fm_.horizontalAdvance(QString(two, 2)) - (*this)(a) - (*this)(b));
+    pairs_.insert(key, extra);
+    return extra;
+  }
+
+  // An upper bound of the text's width: its characters' advances plus every pair's widening. Shaping
+  // of the texts a grid shows (Latin, digits, punctuation) only adds pair kerning to the advances.
+  qreal bound(const QString& t) {
+    qreal w = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      w += (*this)(p[i]);
+      if (i > 0) w += pairExtra(p[i - 1], p[i]);
+    }
+    return w;
+  }
+
  private:
   QFontMetricsF fm_;  // unrounded: a column of digits is exactly its length times the digit's advance
   std::vector<qreal> widths_;
+  QHash<quint32, qreal> pairs_;
 };
 
 }  // namespace
@@ -69,17 +97,41 @@ void sizeColumns(QTableView* grid) {
     for (auto& bucket : byLength) bucket.clear();
     bool surrogates = false;
     int longest = 0;
+    const char* raw = nullptr;
+    int bytes = 0;
+    const bool rawColumn = ds && rows > 0 && ds->rawText(0, c, &raw, &bytes);
     for (int r = 0; r < rows; ++r) {
-      const QString t = textAt(r, c);
-      const int len = int(t.size());
+      int len = 0;
+      if (rawColumn) {
+        // The UTF-8 bytes as the server sent them: characters counted and marked without a copy.
+        ds->rawText(r, c, &raw, &bytes);
+        const auto* p = reinterpret_cast<const unsigned char*>(raw);
+        for (int i = 0; i < bytes;) {
+          char32_t cp = p[i];
+          int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+          if (extra) cp &= (0x3F >> extra);
+          for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+          i += extra + 1;
+          if (cp > 0xFFFF) {
+            surrogates = true;
+            len += 2;
+          } else {
+            seen[cp] = true;
+            ++len;
+          }
+        }
+      } else {
+        const QString t = textAt(r, c);
+        len = int(t.size());
+        for (QChar ch : t) {
+          if (ch.isSurrogate()) surrogates = true;
+          seen[ch.unicode()] = true;
+        }
+      }
       if (len == 0) continue;
       if (byLength.size() <= size_t(len)) byLength.resize(size_t(len) + 1);
       byLength[size_t(len)].push_back(r);
       longest = std::max(longest, len);
-      for (QChar ch : t) {
-        if (ch.isSurrogate()) surrogates = true;
-        seen[ch.unicode()] = true;
-      }
     }
     qreal widest = 0;
     if (surrogates) {
@@ -91,9 +143,17 @@ void sizeColumns(QTableView* grid) {
     // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
     auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
     QSet<QString> measured;
+    std::unordered_set<std::string_view> measuredRaw;  // the same, on the bytes: no copy for a repeat
     for (int len = longest; len > 0; --len) {
       if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
       for (int r : byLength[size_t(len)]) {
+        if (rawColumn) {
+          ds->rawText(r, c, &raw, &bytes);
+          if (!measuredRaw.insert(std::string_view(raw, size_t(bytes))).second) continue;
+          best = std::max(best, cellFm.horizontalAdvance(QString::fromUtf8(raw, bytes)));
+          if (cannotBeat(len)) break;
+          continue;
+        }
         const QString t = textAt(r, c);
         if (measured.contains(t)) continue;
         measured.insert(t);

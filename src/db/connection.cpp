@@ -135,11 +135,84 @@ void Connection::close() {
   inTransaction_ = false;
 }
 
+namespace {
+MYSQL* nativeHandle(const QSqlDatabase& db) {
+  QVariant h = db.driver()->handle();
+  if (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0) return nullptr;
+  return *static_cast<MYSQL* const*>(h.data());
+}
+}  // namespace
+
 bool Connection::connectionAlive() {
-  QVariant h = database().driver()->handle();
-  if (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0) return true;
-  auto* mysql = *static_cast<MYSQL* const*>(h.data());
-  return mysql && mysql_ping(mysql) == 0;
+  MYSQL* mysql = nativeHandle(database());
+  return !mysql || mysql_ping(mysql) == 0;
+}
+
+void Connection::reopenIfIdleAndDropped() {
+  if (!isOpen()) {
+    if (params_.database.isEmpty() && params_.user.isEmpty())
+      throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("ZCon is not open"));
+    open(params_);
+    ++reconnects_;
+  } else if (!inTransaction_ && idle_.isValid() && idle_.elapsed() > 1000 && !connectionAlive()) {
+    // A workstation left open for hours: the server may have dropped the session meanwhile.
+    close();
+    open(params_);
+    ++reconnects_;
+  }
+}
+
+MYSQL_RES* Connection::runStored(const QString& sql) {
+  reopenIfIdleAndDropped();
+  const QByteArray text = sql.toUtf8();
+  auto attempt = [&](unsigned* code, QString* message) -> MYSQL_RES* {
+    MYSQL* m = nativeHandle(database());
+    if (!m) {
+      *code = 2006;
+      *message = QStringLiteral("no client handle");
+      return nullptr;
+    }
+    if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+      *code = mysql_errno(m);
+      *message = QString::fromUtf8(mysql_error(m));
+      return nullptr;
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res && mysql_field_count(m) != 0) {
+      *code = mysql_errno(m);
+      *message = QString::fromUtf8(mysql_error(m));
+      return nullptr;
+    }
+    while (mysql_more_results(m) && mysql_next_result(m) == 0) {
+      if (MYSQL_RES* extra = mysql_store_result(m)) mysql_free_result(extra);
+    }
+    *code = 0;
+    return res;
+  };
+  unsigned code = 0;
+  QString message;
+  MYSQL_RES* res = attempt(&code, &message);
+  if (code != 0) {
+    const QString c = QString::number(code);
+    if (!inTransaction_ && (isGone(c) || (isLostDuringQuery(c) && changesNothing(sql)))) {
+      close();
+      open(params_);
+      ++reconnects_;
+      res = attempt(&code, &message);
+    }
+    if (code != 0) {
+      const QString c2 = QString::number(code);
+      if (isGone(c2) || isLostDuringQuery(c2)) close();
+      throw DbError(QStringLiteral("Adatbázis hiba történt."),
+                    QStringLiteral("%1 (%2)\n\n%3").arg(message).arg(code).arg(sql), c2);
+    }
+  }
+  idle_.start();
+  return res;
+}
+
+void Connection::freeResult(MYSQL_RES* res) {
+  if (res) mysql_free_result(res);
 }
 
 qint64 Connection::threadId() { return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); }
@@ -164,17 +237,7 @@ QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlErro
 }
 
 QSqlQuery Connection::run(const QString& sql, const Params& params) {
-  if (!isOpen()) {
-    if (params_.database.isEmpty() && params_.user.isEmpty())
-      throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("ZCon is not open"));
-    open(params_);
-    ++reconnects_;
-  } else if (!inTransaction_ && idle_.isValid() && idle_.elapsed() > 1000 && !connectionAlive()) {
-    // A workstation left open for hours: the server may have dropped the session meanwhile.
-    close();
-    open(params_);
-    ++reconnects_;
-  }
+  reopenIfIdleAndDropped();
   QSqlError err;
   QSqlQuery q = runOnce(sql, params, &err);
   if (err.isValid()) {

@@ -12,6 +12,9 @@
 
 #include "db/errors.h"
 
+struct st_mysql_res;
+using MYSQL_RES = st_mysql_res;
+
 namespace vp {
 
 struct DbParams {
@@ -61,6 +64,12 @@ class Connection {
   // A connection the server has dropped is reopened and the statement run once more, as long as
   // doing so cannot write twice. Throws DbError.
   QSqlQuery run(const QString& sql, const Params& params = {});
+  // Runs a statement without parameters through the client library itself and returns its whole,
+  // client-side result (nullptr for a statement that returns no rows); the caller frees it with
+  // freeResult(). The same reopening rules as run(). Throws DbError.
+  MYSQL_RES* runStored(const QString& sql);
+  static void freeResult(MYSQL_RES* res);
+
   // Runs a statement that returns no rows; the number of rows it changed.
   int execute(const QString& sql, const Params& params = {});
   // The first column of the first row, or an invalid QVariant when there is none.
@@ -79,6 +88,7 @@ class Connection {
  private:
   void openSession();
   bool connectionAlive();
+  void reopenIfIdleAndDropped();
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
 
   QString name_;

@@ -1,10 +1,103 @@
 #include "db/dataset.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlRecord>
+#include <QTime>
+#include <charconv>
+
+#include <mysql.h>
 
 namespace vp {
 
+namespace {
+
+int metaTypeOf(const MYSQL_FIELD& f) {
+  const bool isUnsigned = f.flags & UNSIGNED_FLAG;
+  switch (f.type) {
+    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_YEAR:
+      return isUnsigned ? QMetaType::UInt : QMetaType::Int;
+    case MYSQL_TYPE_LONGLONG:
+      return isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong;
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE:
+      return QMetaType::Double;
+    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE:
+      return QMetaType::QDate;
+    case MYSQL_TYPE_TIME:
+      return QMetaType::QTime;
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP:
+      return QMetaType::QDateTime;
+    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB: case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_STRING: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_VARCHAR:
+      return (f.flags & BINARY_FLAG) && f.charsetnr == 63 ? QMetaType::QByteArray : QMetaType::QString;
+    default:
+      return QMetaType::QString;
+  }
+}
+
+template <typename T>
+QVariant number(const char* p, unsigned long n) {
+  T v{};
+  const auto r = std::from_chars(p, p + n, v);
+  if (r.ec != std::errc()) return QVariant(QString::fromUtf8(p, qsizetype(n)));
+  return QVariant::fromValue(v);
+}
+
+QVariant convertCell(const char* p, unsigned long n, int type) {
+  if (!p) return QVariant(QMetaType(type));
+  switch (type) {
+    case QMetaType::Int: return number<int>(p, n);
+    case QMetaType::UInt: return number<uint>(p, n);
+    case QMetaType::LongLong: return number<qlonglong>(p, n);
+    case QMetaType::ULongLong: return number<qulonglong>(p, n);
+    case QMetaType::Double: {
+      bool ok = false;
+      const double d = QByteArray::fromRawData(p, qsizetype(n)).toDouble(&ok);
+      return ok ? QVariant(d) : QVariant(QString::fromUtf8(p, qsizetype(n)));
+    }
+    case QMetaType::QDate:
+      return QDate::fromString(QString::fromLatin1(p, qsizetype(n)), Qt::ISODate);
+    case QMetaType::QTime:
+      return QTime::fromString(QString::fromLatin1(p, qsizetype(n)), Qt::ISODate);
+    case QMetaType::QDateTime: {
+      QString t = QString::fromLatin1(p, qsizetype(n));
+      t.replace(u' ', u'T');
+      return QDateTime::fromString(t, Qt::ISODate);
+    }
+    case QMetaType::QByteArray: return QByteArray(p, qsizetype(n));
+    default: return QString::fromUtf8(p, qsizetype(n));
+  }
+}
+
+}  // namespace
+
 Dataset::Dataset(QObject* parent, Connection* con) : QAbstractTableModel(parent), con_(con) {}
+
+Dataset::~Dataset() { freeRaw(); }
+
+void Dataset::freeRaw() {
+  Connection::freeResult(raw_);
+  raw_ = nullptr;
+  rawRows_.clear();
+  rawLengths_.clear();
+  rawTypes_.clear();
+}
+
+bool Dataset::rawText(int row, int column, const char** text, int* bytes) const {
+  if (!raw_ || row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
+  switch (rawTypes_[size_t(column)]) {
+    case QMetaType::QString: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      break;  // shown exactly as sent
+    default:
+      return false;  // numbers with decimals and dates are shown in a form of their own
+  }
+  const size_t i = size_t(row) * size_t(names_.size()) + size_t(column);
+  *text = rawRows_[size_t(row)][column];
+  *bytes = *text ? int(rawLengths_[i]) : 0;
+  return true;
+}
 
 void Dataset::setSql(const QString& sql) {
   close();
@@ -13,8 +106,45 @@ void Dataset::setSql(const QString& sql) {
 }
 
 void Dataset::open() {
+  if (params_.isEmpty()) {
+    // Without parameters the rows stay as the client library holds them and are converted only as
+    // they are shown or read: a large list opens at the speed of the fetch itself.
+    MYSQL_RES* res = connection().runStored(sql_);
+    beginResetModel();
+    freeRaw();
+    cells_.clear();
+    names_.clear();
+    rows_ = 0;
+    if (res) {
+      raw_ = res;
+      const unsigned cols = mysql_num_fields(res);
+      const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+      names_.reserve(cols);
+      rawTypes_.reserve(cols);
+      for (unsigned i = 0; i < cols; ++i) {
+        names_ << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+        rawTypes_.push_back(metaTypeOf(fields[i]));
+      }
+      const auto n = size_t(mysql_num_rows(res));
+      rawRows_.reserve(n);
+      rawLengths_.reserve(n * cols);
+      while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        rawRows_.push_back(row);
+        rawLengths_.insert(rawLengths_.end(), len, len + cols);
+      }
+      rows_ = int(rawRows_.size());
+    }
+    cur_ = 0;
+    active_ = true;
+    endResetModel();
+    emit opened();
+    emit currentRowChanged(cur_);
+    return;
+  }
   QSqlQuery q = connection().run(sql_, params_);
   beginResetModel();
+  freeRaw();
   const QSqlRecord rec = q.record();
   const int cols = rec.count();
   names_.clear();
@@ -44,6 +174,7 @@ void Dataset::refresh() {
 void Dataset::close() {
   if (!active_ && rows_ == 0 && names_.isEmpty()) return;
   beginResetModel();
+  freeRaw();
   names_.clear();
   cells_.clear();
   rows_ = 0;
@@ -62,6 +193,10 @@ int Dataset::fieldIndex(const QString& name) const {
 
 QVariant Dataset::value(int row, int column) const {
   if (row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return {};
+  if (raw_) {
+    const size_t i = size_t(row) * size_t(names_.size()) + size_t(column);
+    return convertCell(rawRows_[size_t(row)][column], rawLengths_[i], rawTypes_[size_t(column)]);
+  }
   return cells_[qsizetype(row) * names_.size() + column];
 }
 
@@ -100,13 +235,13 @@ QVariant Dataset::field(const QString& name) const {
 QVariant Dataset::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    const QVariant& v = cells_[qsizetype(index.row()) * names_.size() + index.column()];
+    const QVariant v = value(index.row(), index.column());
     if (v.isNull()) return QString();
     return v;
   }
   if (role == Qt::TextAlignmentRole) {
-    const QVariant& v = cells_[qsizetype(index.row()) * names_.size() + index.column()];
-    switch (v.typeId()) {
+    const int type = raw_ ? rawTypes_[size_t(index.column())] : value(index.row(), index.column()).typeId();
+    switch (type) {
       case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
       case QMetaType::Double:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,8 +7,12 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 #include "db/connection.h"
+
+struct st_mysql_res;
+using MYSQL_RES = st_mysql_res;
 
 namespace vp {
 
@@ -16,6 +20,7 @@ class Dataset : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit Dataset(QObject* parent = nullptr, Connection* con = nullptr);
+  ~Dataset() override;
 
   void setConnection(Connection* con) { con_ = con; }
   Connection& connection() const { return con_ ? *con_ : Connection::zcon(); }
@@ -45,6 +50,10 @@ class Dataset : public QAbstractTableModel {
   QVariant value(int row, int column) const;
   QVariant value(int row, const QString& field) const;  // throws Error when the field is missing
   QString text(int row, const QString& field) const { return value(row, field).toString(); }
+  // The cell's UTF-8 text as the server sent it, without a copy, where the rows are held that way
+  // (statements without parameters) and the text is exactly what the grid shows (texts and whole
+  // numbers); false otherwise. A NULL gives a null pointer and 0 bytes.
+  bool rawText(int row, int column, const char** text, int* bytes) const;
 
   // The cursor (the current record).
   int recNo() const { return cur_; }
@@ -70,8 +79,16 @@ class Dataset : public QAbstractTableModel {
   Connection* con_;
   QString sql_;
   Params params_;
+  void freeRaw();
+
   QStringList names_;
-  QVector<QVariant> cells_;
+  QVector<QVariant> cells_;  // rows of a statement with parameters, converted as they arrived
+  // Rows of a statement without parameters: the client library's own result, converted cell by cell
+  // only when a cell is asked for.
+  MYSQL_RES* raw_ = nullptr;
+  std::vector<char**> rawRows_;
+  std::vector<unsigned long> rawLengths_;
+  std::vector<int> rawTypes_;
   int rows_ = 0;
   int cur_ = 0;
   bool active_ = false;

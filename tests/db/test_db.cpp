@@ -104,12 +104,63 @@ class TestDb : public QObject {
       killer.open(test::serverParams());
       killer.execute(QStringLiteral("KILL %1").arg(second));
     }
+    // A list without parameters (kept as the client library's own result) also comes back.
+    Dataset list;
+    list.setSql(QStringLiteral("SELECT 1 AS egy"));
+    list.open();
+    QCOMPARE(list.value(0, QStringLiteral("egy")).toInt(), 1);
+    const qint64 third = con.threadId();
+    QVERIFY(third != second);
+    {
+      Connection killer(QStringLiteral("killer"));
+      killer.open(test::serverParams());
+      killer.execute(QStringLiteral("KILL %1").arg(third));
+    }
     QTest::qWait(1100);  // idle long enough for the liveness check before a write
     test::truncate({QStringLiteral("tceg")});
     QCOMPARE(con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('Kft')")), 1);
   }
 
  private slots:
+  // A statement without parameters keeps its rows as the client library returned them and converts
+  // cells when read; with parameters they are converted as fetched. Both must give the same values.
+  void bothResultPathsAgree() {
+    test::truncate({QStringLiteral("beszallitasok")});
+    test::sql(QStringLiteral("INSERT INTO beszallitasok (datum, ora, tenyeszet, db, kg) VALUES "
+                             "('2026-01-02', 7, 'Őri Ödön Kft.', 25, '12,5'), ('2026-01-03', NULL, '', 40, '')"));
+    const QString select = QStringLiteral(
+        "SELECT datum, ora, tenyeszet, db, SUM(db) OVER () AS osszes, COUNT(*) OVER () AS n, kg, "
+        "CAST('2026-05-06' AS DATE) AS nap, 2.5 AS tort FROM beszallitasok %1 ORDER BY ID");
+    Dataset plain;
+    plain.setSql(select.arg(QString()));
+    plain.open();
+    Dataset bound;
+    bound.setSql(select.arg(QStringLiteral("WHERE 1 = :pone")));
+    bound.setParam(QStringLiteral("pone"), 1);
+    bound.open();
+    QCOMPARE(plain.recordCount(), 2);
+    QCOMPARE(plain.fieldNames(), bound.fieldNames());
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < plain.fieldNames().size(); ++c) {
+        const QVariant a = plain.value(r, c);
+        const QVariant b = bound.value(r, c);
+        QVERIFY2(a.toString() == b.toString() && a.isNull() == b.isNull(),
+                 qPrintable(QStringLiteral("row %1 %2: '%3' vs '%4'").arg(r).arg(plain.fieldNames()[c], a.toString(), b.toString())));
+      }
+    }
+    QCOMPARE(plain.value(0, QStringLiteral("tenyeszet")).toString(), QStringLiteral("Őri Ödön Kft."));
+    QCOMPARE(plain.value(0, QStringLiteral("db")).typeId(), int(QMetaType::Int));
+    QCOMPARE(plain.value(0, QStringLiteral("osszes")).toDouble(), 65.0);
+    QVERIFY(plain.value(1, QStringLiteral("ora")).isNull());
+    QCOMPARE(plain.data(plain.index(1, 1)).toString(), QString());
+    const char* raw = nullptr;
+    int bytes = 0;
+    QVERIFY(plain.rawText(0, 2, &raw, &bytes));
+    QCOMPARE(QString::fromUtf8(raw, bytes), QStringLiteral("Őri Ödön Kft."));
+    QVERIFY(!bound.rawText(0, 2, &raw, &bytes));
+    QVERIFY(!plain.rawText(0, 8, &raw, &bytes));  // a decimal is shown in a form of its own
+  }
+
   void schemaTwiceChangesNothing() {
     Connection& con = Connection::zcon();
     const auto snapshot = [&] {
