@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 #include <QTableView>
 
@@ -42,13 +40,36 @@ class CharWidths {
 
   // How much wider a pair of characters is than its two characters apart (kerning), never below 0.
   qreal pairExtra(char16_t a, char16_t b) {
+    if (a < 0x180 && b < 0x180) {  // Latin letters, Hungarian ones included: a flat table
+      float& e = latin_[size_t(a) * 0x180 + b];
+      if (e < 0) e = float(measurePair(a, b));
+      return e;
+    }
     const quint32 key = (quint32(a) << 16) | b;
     auto it = pairs_.constFind(key);
     if (it != pairs_.constEnd()) return *it;
-    const QChar two[2] = {QChar(a), QChar(b)};
-    const qreal extra = std::max<qreal>(0, fm_.horizontalAdvance(QString(two, 2)) - (*this)(a) - (*this)(b));
+    const qreal extra = measurePair(a, b);
     pairs_.insert(key, extra);
     return extra;
+  }
+
+  // The same bound straight from UTF-8 bytes (no surrogate pairs), without making a string.
+  qreal boundUtf8(const unsigned char* p, int bytes) {
+    qreal w = 0;
+    char16_t prev = 0;
+    for (int i = 0; i < bytes;) {
+      char32_t cp = p[i];
+      const int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+      if (extra) cp &= (0x3F >> extra);
+      for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+      const int at = i;
+      i += extra + 1;
+      const auto c = char16_t(cp);
+      w += (*this)(c);
+      if (at > 0) w += pairExtra(prev, c);
+      prev = c;
+    }
+    return w;
   }
 
   // An upper bound of the text's width: its characters' advances plus every pair's widening. Shaping
@@ -65,7 +86,13 @@ class CharWidths {
 
  private:
   QFontMetricsF fm_;  // unrounded: a column of digits is exactly its length times the digit's advance
+  qreal measurePair(char16_t a, char16_t b) {
+    const QChar two[2] = {QChar(a), QChar(b)};
+    return std::max<qreal>(0, fm_.horizontalAdvance(QString(two, 2)) - (*this)(a) - (*this)(b));
+  }
+
   std::vector<qreal> widths_;
+  std::vector<float> latin_ = std::vector<float>(size_t(0x180) * 0x180, -1.0f);
   QHash<quint32, qreal> pairs_;
 };
 
@@ -87,26 +114,33 @@ void sizeColumns(QTableView* grid) {
     return ds ? ds->value(r, c).toString() : model->index(r, c).data().toString();
   };
   std::vector<std::vector<int>> byLength;
-  std::vector<bool> seen(0x10000, false);
+  std::vector<unsigned char> seen(0x10000, 0);
   for (int c = 0; c < cols; ++c) {
     int best = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
     // A text cannot be wider than its length times the widest character in it, and so than its length
     // times the widest character of the whole column: only texts that could beat the widest so far are
     // measured, longest first, each distinct text once.
-    std::fill(seen.begin(), seen.end(), false);
+    std::fill(seen.begin(), seen.end(), 0);
     for (auto& bucket : byLength) bucket.clear();
     bool surrogates = false;
     int longest = 0;
     const char* raw = nullptr;
     int bytes = 0;
-    const bool rawColumn = ds && rows > 0 && ds->rawText(0, c, &raw, &bytes);
+    Dataset::RawColumn col;
+    const bool rawColumn = ds && ds->rawColumn(c, &col);
     for (int r = 0; r < rows; ++r) {
       int len = 0;
       if (rawColumn) {
         // The UTF-8 bytes as the server sent them: characters counted and marked without a copy.
-        ds->rawText(r, c, &raw, &bytes);
-        const auto* p = reinterpret_cast<const unsigned char*>(raw);
+        const auto* p = reinterpret_cast<const unsigned char*>(col.text(r));
+        bytes = col.bytes(r);
         for (int i = 0; i < bytes;) {
+          if (p[i] < 0x80) {  // plain ASCII, the common case
+            seen[p[i]] = 1;
+            ++len;
+            ++i;
+            continue;
+          }
           char32_t cp = p[i];
           int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
           if (extra) cp &= (0x3F >> extra);
@@ -116,7 +150,7 @@ void sizeColumns(QTableView* grid) {
             surrogates = true;
             len += 2;
           } else {
-            seen[cp] = true;
+            seen[cp] = 1;
             ++len;
           }
         }
@@ -125,7 +159,7 @@ void sizeColumns(QTableView* grid) {
         len = int(t.size());
         for (QChar ch : t) {
           if (ch.isSurrogate()) surrogates = true;
-          seen[ch.unicode()] = true;
+          seen[ch.unicode()] = 1;
         }
       }
       if (len == 0) continue;
@@ -142,21 +176,28 @@ void sizeColumns(QTableView* grid) {
     }
     // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
     auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
+    // Shaping a text is what costs: a text whose own bound (its characters' advances and the widening
+    // of its pairs) cannot beat the widest so far is not shaped, and each distinct text is shaped once.
     QSet<QString> measured;
     std::unordered_set<std::string_view> measuredRaw;  // the same, on the bytes: no copy for a repeat
     for (int len = longest; len > 0; --len) {
       if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
       for (int r : byLength[size_t(len)]) {
+        QString t;
         if (rawColumn) {
-          ds->rawText(r, c, &raw, &bytes);
+          raw = col.text(r);
+          bytes = col.bytes(r);
+          if (!surrogates &&
+              qRound64(charWidth.boundUtf8(reinterpret_cast<const unsigned char*>(raw), bytes) + 0.001) <= best)
+            continue;
           if (!measuredRaw.insert(std::string_view(raw, size_t(bytes))).second) continue;
-          best = std::max(best, cellFm.horizontalAdvance(QString::fromUtf8(raw, bytes)));
-          if (cannotBeat(len)) break;
-          continue;
+          t = QString::fromUtf8(raw, bytes);
+        } else {
+          t = textAt(r, c);
+          if (!surrogates && qRound64(charWidth.bound(t) + 0.001) <= best) continue;
+          if (measured.contains(t)) continue;
+          measured.insert(t);
         }
-        const QString t = textAt(r, c);
-        if (measured.contains(t)) continue;
-        measured.insert(t);
         best = std::max(best, cellFm.horizontalAdvance(t));
         if (cannotBeat(len)) break;
       }

@@ -84,6 +84,17 @@ void Dataset::freeRaw() {
   rawTypes_.clear();
 }
 
+bool Dataset::rawColumn(int column, RawColumn* out) const {
+  const char* text = nullptr;
+  int bytes = 0;
+  if (rows_ == 0 || !rawText(0, column, &text, &bytes)) return false;
+  out->rows = rawRows_.data();
+  out->lengths = rawLengths_.data();
+  out->stride = size_t(names_.size());
+  out->column = column;
+  return true;
+}
+
 bool Dataset::rawText(int row, int column, const char** text, int* bytes) const {
   if (!raw_ || row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
   switch (rawTypes_[size_t(column)]) {

@@ -54,6 +54,16 @@ class Dataset : public QAbstractTableModel {
   // (statements without parameters) and the text is exactly what the grid shows (texts and whole
   // numbers); false otherwise. A NULL gives a null pointer and 0 bytes.
   bool rawText(int row, int column, const char** text, int* bytes) const;
+  // The same for a whole column at once (valid while the dataset stays open and unchanged).
+  struct RawColumn {
+    char** const* rows = nullptr;
+    const unsigned long* lengths = nullptr;
+    size_t stride = 0;
+    int column = 0;
+    const char* text(int row) const { return rows[row][column]; }
+    int bytes(int row) const { return rows[row][column] ? int(lengths[size_t(row) * stride + size_t(column)]) : 0; }
+  };
+  bool rawColumn(int column, RawColumn* out) const;
 
   // The cursor (the current record).
   int recNo() const { return cur_; }
