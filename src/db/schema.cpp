@@ -17,9 +17,76 @@ struct UpgradeStep {
   std::function<void(Connection&)> run;
 };
 
+// Upgrade steps run on a new database too (after schema.sql has created its tables), so each one
+// must leave a database that already has its change as it is: use the helpers below.
+[[maybe_unused]] bool hasIndex(Connection& con, const QString& table, const QString& index) {
+  return con
+             .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                                    "AND table_name = :pt AND index_name = :pi"),
+                     {{QStringLiteral("pt"), table}, {QStringLiteral("pi"), index}})
+             .toInt() > 0;
+}
+
+// Adds the index `index` on `columns` (a column list as written in SQL) unless it exists.
+[[maybe_unused]] void addIndexIfMissing(Connection& con, const QString& table, const QString& index, const QString& columns) {
+  if (hasIndex(con, table, index)) return;
+  con.execute(QStringLiteral("ALTER TABLE `%1` ADD INDEX `%2` (%3)").arg(table, index, columns));
+}
+
+// The column's type as the server reports it ("varchar(255)", "mediumtext"), empty when missing.
+[[maybe_unused]] QString columnType(Connection& con, const QString& table, const QString& column) {
+  return con
+      .scalar(QStringLiteral("SELECT column_type FROM information_schema.columns WHERE table_schema = DATABASE() "
+                             "AND table_name = :pt AND column_name = :pc"),
+              {{QStringLiteral("pt"), table}, {QStringLiteral("pc"), column}})
+      .toString()
+      .toLower();
+}
+
+// Changes a column's definition (e.g. "MEDIUMTEXT NOT NULL") unless its type is already `type`.
+[[maybe_unused]] void modifyColumnIfNot(Connection& con, const QString& table, const QString& column, const QString& type,
+                       const QString& definition) {
+  if (columnType(con, table, column) == type.toLower()) return;
+  con.execute(QStringLiteral("ALTER TABLE `%1` MODIFY `%2` %3").arg(table, column, definition));
+}
+
+// Adds a column unless it exists (`definition` as written after the name).
+[[maybe_unused]] void addColumnIfMissing(Connection& con, const QString& table, const QString& column, const QString& definition) {
+  if (!columnType(con, table, column).isEmpty()) return;
+  con.execute(QStringLiteral("ALTER TABLE `%1` ADD COLUMN `%2` %3").arg(table, column, definition));
+}
+
 const std::vector<UpgradeStep>& upgradeSteps() {
   static const std::vector<UpgradeStep> steps = {
       {1, [](Connection&) {}},
+      // 2: long texts (operations log, ticket faults, container makers).
+      {2, [](Connection& con) {
+         (void)con;
+       }},
+      // 3: intake statistics and exports.
+      {3, [](Connection& con) {
+         (void)con;
+       }},
+      // 4: slaughter statistics and confiscations.
+      {4, [](Connection& con) {
+         (void)con;
+       }},
+      // 5: site hygiene logs.
+      {5, [](Connection& con) {
+         (void)con;
+       }},
+      // 6: by-products.
+      {6, [](Connection& con) {
+         (void)con;
+       }},
+      // 7: casing traceability.
+      {7, [](Connection& con) {
+         (void)con;
+       }},
+      // 8: maintenance and messenger.
+      {8, [](Connection& con) {
+         (void)con;
+       }},
   };
   return steps;
 }
