@@ -27,6 +27,7 @@ function(vp_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # Offscreen, on the plant's common office screen (1366 × 768) rather than the platform's 800 × 600.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEZERLOPULT_TEST_NAME=${name}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/office-screen.json;VEZERLOPULT_TEST_NAME=${name}")
 endfunction()

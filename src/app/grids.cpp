@@ -24,6 +24,12 @@ void bindGrid(QTableView* grid, DataSource* source) {
                    [source](const QModelIndex& current) {
                      if (Dataset* ds = source->dataSet(); ds && current.isValid()) ds->setRecNo(current.row());
                    });
+  // A click on the row that is already highlighted changes no current row, yet whatever walked the
+  // dataset since (a report, a total) has moved its cursor: the press puts it back under the mouse
+  // before any click handler reads it.
+  QObject::connect(grid, &QAbstractItemView::pressed, grid, [source](const QModelIndex& at) {
+    if (Dataset* ds = source->dataSet(); ds && at.isValid()) ds->setRecNo(at.row());
+  });
 }
 
 namespace {
@@ -205,7 +211,8 @@ void sizeColumns(QTableView* grid) {
     grid->setColumnWidth(c, best + 10);
   }
   grid->setUpdatesEnabled(true);
-  if (ds) ds->first();
+  // The dataset's cursor is left where it was: it stays on the row the grid highlights and the screen's
+  // fields show (the sizing reads the rows by number and never walks the cursor).
 }
 
 }  // namespace vp

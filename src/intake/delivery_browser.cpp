@@ -12,6 +12,7 @@
 
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "intake/handoffs.h"
 #include "intake/widgets.h"
@@ -74,8 +75,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTo
   bindGrid(DBGrid1, DataSourceN(1));
   DataSourceN(1)->setDataSet(ZQuery(1));
 
-  setFixedSize(1200, 720);
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  openSized(this, QSize(1200, 720), true);
 }
 
 Form2::~Form2() { FormClose(); }

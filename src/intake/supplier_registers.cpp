@@ -16,6 +16,7 @@
 #include "app/filedialogs.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 #include "intake/supplier_import.h"
@@ -61,8 +62,7 @@ Form20::Form20(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   DataSource1->setDataSet(ZQuery1);
   DataSource2->setDataSet(ZQuery2);
   buildUi();
-  setFixedSize(1100, 840);
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  openSized(this, QSize(1100, 840), true);
   guarded(this, [&] { FormActivate(); });
 }
 

@@ -343,7 +343,9 @@ QString formatValue(const QVariant& v, const QString& format) {
     if (thousands)
       for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QChar(0xa0));
     QString out = intPart;
-    if (decimals > 0) out += u',' + frac;
+    // "." before the decimals, as every number the program formats; the thousands are grouped only
+    // where the format asks for it (",") and then with a non-breaking space, never with the point.
+    if (decimals > 0) out += u'.' + frac;
     const bool negative = d < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return negative ? u'-' + out : out;
   }

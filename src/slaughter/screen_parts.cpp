@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "app/windows.h"
 #include "db/errors.h"
 
 namespace vp::slaughter {
@@ -55,11 +56,8 @@ void finishDialog(QDialog* dialog, const QString& caption, const QSize& size) {
   dialog->setWindowTitle(caption);
   dialog->setWindowFlags((dialog->windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
                          ~Qt::WindowContextHelpButtonHint);
-  dialog->setFixedSize(size);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    dialog->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-  }
+  // Fixed, at the designed size where the screen has room for it, centred.
+  vp::openSized(dialog, size, true);
 }
 
 QTableView* makeGrid(QWidget* parent, const QString& name) {

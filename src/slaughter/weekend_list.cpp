@@ -191,6 +191,8 @@ void Form30::BitBtn1Click() {
   ins->execSql();
   loadList();
   for (QLineEdit* e : {Edit2, Edit1, LabeledEdit1, LabeledEdit3, LabeledEdit4, LabeledEdit6, LabeledEdit9}) e->clear();
+  // The fields are empty: so is the highlight, and a click on the same delivery selects it anew.
+  DBGrid1->selectionModel()->clear();
 }
 
 void Form30::Button1Click() {
