@@ -125,7 +125,6 @@ void Form60::buildUi() {
   root->addLayout(top);
 
   DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->horizontalHeader()->setStretchLastSection(true);
   root->addWidget(DBGrid1, 1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });

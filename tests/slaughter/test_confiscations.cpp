@@ -94,7 +94,7 @@ class TestConfiscations : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << "" << "Darabszámot meg kell adni";
     QTest::newRow("blanks") << "  " << "Mennyiség";
-    QTest::newRow("text") << "két" << "Mennyiség";
+    QTest::newRow("text") << "sok" << "Mennyiség";
     QTest::newRow("fraction") << "1.5" << "Mennyiség";
   }
   void refusedCounts() {
