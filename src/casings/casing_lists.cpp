@@ -229,4 +229,9 @@ void Form55::BitBtn6Click() { print(QStringLiteral("belvevodatumkozottvevovel.lr
 void Form55::Button1Click() { print(batchTemplate(vars_.value(QStringLiteral("bvevo")))); }
 void Form55::Button2Click() { print(QStringLiteral("declaration.lrf")); }
 
+void Form55::done(int r) {
+  for (int n : {34, 37, 38, 43}) ZQuery(n)->close();
+  QDialog::done(r);
+}
+
 }  // namespace vp::casings

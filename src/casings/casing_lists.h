@@ -34,6 +34,10 @@ class Form55 : public QDialog {
   void Button1Click();
   void Button2Click();
 
+ protected:
+  // Closes the shared queries the screen used.
+  void done(int r) override;
+
  private:
   void buildUi();
   void showPrintButtons(int group);

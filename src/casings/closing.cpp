@@ -331,4 +331,9 @@ void Form44::BitBtn3Click() {
   print::runReport(QStringLiteral("beleslista.lrf"), q, [](const QString&) { return QString(); }, print::Output::Preview, this);
 }
 
+void Form44::done(int r) {
+  for (int n : {26, 27, 36, 48}) ZQuery(n)->close();
+  QDialog::done(r);
+}
+
 }  // namespace vp::casings

@@ -36,6 +36,10 @@ class Form44 : public QDialog {
   void BitBtn1Click();
   void BitBtn3Click();
 
+ protected:
+  // Closes the shared queries the screen used.
+  void done(int r) override;
+
  private:
   void buildUi();
   void reloadClosing();

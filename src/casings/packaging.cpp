@@ -232,4 +232,9 @@ QString Form57::frReport1GetValue(const QString& name) const {
   return {};
 }
 
+void Form57::done(int r) {
+  for (int n : {41, 42, 45}) ZQuery(n)->close();
+  QDialog::done(r);
+}
+
 }  // namespace vp::casings

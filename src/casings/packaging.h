@@ -28,6 +28,10 @@ class Form57 : public QDialog {
   void Button3Click();
   void Button2Click();
 
+ protected:
+  // Closes the shared queries the screen used.
+  void done(int r) override;
+
  private:
   void buildUi();
   void reloadList();

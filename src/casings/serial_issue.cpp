@@ -334,6 +334,7 @@ void Form42::DeleteClick() {
 
 void Form42::done(int r) {
   Edit1->clear();
+  ZQuery(28)->close();
   QDialog::done(r);
 }
 

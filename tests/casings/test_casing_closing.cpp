@@ -77,13 +77,22 @@ class TestCasingClosing : public QObject {
       QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
     QCOMPARE(labelQr(pdf, dir.path()), expected);
     vp::test::screenshot(&f, QStringLiteral("Form44_closed"));
+    // The contents list of the closed containers of that kind.
+    QComboBox* contents = fx::combo(&f, "DBLookupComboBox1");
+    contents->setCurrentIndex(contents->findText(QStringLiteral("vékonybél")));
+    QTest::mouseClick(fx::button(&f, "BitBtn3"), Qt::LeftButton);
+    QVERIFY2(log.errors() == 0, qPrintable(log.texts()));
+    const QString list = fx::newestPdf(pdfDir);
+    fx::keep(list, QStringLiteral("Form44_beleslista.pdf"));
+    QVERIFY2(fx::pdfText(list).contains(QStringLiteral("57/24")), qPrintable(fx::pdfText(list)));
+    QCOMPARE(fx::pdfCount(pdfDir), 2);
 
     // Pressing again reprints the same container with the current inputs.
     fx::edit(&f, "Edit1")->setText(QStringLiteral("118"));
     QTest::mouseClick(fx::button(&f, "BitBtn2"), Qt::LeftButton);
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     QCOMPARE(fx::field(id, QStringLiteral("db")), QStringLiteral("118"));
-    QCOMPARE(fx::pdfCount(pdfDir), 2);
+    QCOMPARE(fx::pdfCount(pdfDir), 3);
 
     // Unlocked elsewhere and closed again: a new label with the new date, the same fills.
     unlockContainer(vp::Connection::zcon(), id);
@@ -93,7 +102,7 @@ class TestCasingClosing : public QObject {
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     QVERIFY(g.lastQrText().contains(QStringLiteral("Lezaras datuma: 2024-03-08\r\nFogyaszthato: ")));
     QVERIFY(g.lastQrText().contains(QStringLiteral("Vagasi napok: 2024-03-01, 2024-03-04\r\nMennyiség: 130")));
-    QCOMPARE(fx::pdfCount(pdfDir), 3);
+    QCOMPARE(fx::pdfCount(pdfDir), 4);
   }
 
   // Nothing is closed when the quantity is missing or no number, when another workstation closed the
