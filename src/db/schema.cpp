@@ -67,9 +67,9 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {3, [](Connection& con) {
          (void)con;
        }},
-      // 4: slaughter statistics and confiscations.
+      // 4: slaughter statistics and confiscations: the ASP statistics select by country and span of days.
       {4, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("vagas"), QStringLiteral("ix_vagas_okod"), QStringLiteral("okod, datum"));
        }},
       // 5: site hygiene logs.
       {5, [](Connection& con) {

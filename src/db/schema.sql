@@ -65,7 +65,8 @@ CREATE TABLE IF NOT EXISTS vagas (
   asp VARCHAR(5) NOT NULL DEFAULT '',
   KEY ix_vagas_datum (datum),
   KEY ix_vagas_sorsz (sorsz_intra),
-  KEY ix_vagas_kod (kod)
+  KEY ix_vagas_kod (kod),
+  KEY ix_vagas_okod (okod, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS bervagas (
