@@ -94,7 +94,9 @@ const std::vector<UpgradeStep>& upgradeSteps() {
        }},
       // 7: casing traceability.
       {7, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("belsorsz"), QStringLiteral("ix_belsorsz_cimzett"), QStringLiteral("cimzett, kidatum"));
+         addIndexIfMissing(con, QStringLiteral("belsorsz"), QStringLiteral("ix_belsorsz_tartalom"), QStringLiteral("tartalom"));
+         addIndexIfMissing(con, QStringLiteral("csomagolo"), QStringLiteral("ix_csomagolo_megnev"), QStringLiteral("megnev, datum"));
        }},
       // 8: maintenance and messenger.
       {8, [](Connection& con) {

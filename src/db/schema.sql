@@ -221,7 +221,9 @@ CREATE TABLE IF NOT EXISTS belsorsz (
   KEY ix_belsorsz_sorszam (sorszam),
   KEY ix_belsorsz_lezarva (lezarva),
   KEY ix_belsorsz_kidatum (kidatum),
-  KEY ix_belsorsz_kdatum (kdatum)
+  KEY ix_belsorsz_kdatum (kdatum),
+  KEY ix_belsorsz_cimzett (cimzett, kidatum),
+  KEY ix_belsorsz_tartalom (tartalom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS beltetel (
@@ -251,7 +253,8 @@ CREATE TABLE IF NOT EXISTS csomagolo (
   kg VARCHAR(20) NOT NULL DEFAULT '',
   kod VARCHAR(60) NOT NULL DEFAULT '',
   KEY ix_csomagolo_datum (datum),
-  KEY ix_csomagolo_kod (kod)
+  KEY ix_csomagolo_kod (kod),
+  KEY ix_csomagolo_megnev (megnev, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS karbantartas (
