@@ -61,7 +61,14 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {1, [](Connection&) {}},
       // 2: long texts (operations log, ticket faults, container makers).
       {2, [](Connection& con) {
-         (void)con;
+         // Long texts have no literal default on MySQL (8.0.13+ takes an expression default, as MariaDB
+         // does), so the empty text is given as the expression ('').
+         modifyColumnIfNot(con, QStringLiteral("karbantartas"), QStringLiteral("hiba"), QStringLiteral("mediumtext"),
+                           QStringLiteral("MEDIUMTEXT NOT NULL DEFAULT ('')"));
+         modifyColumnIfNot(con, QStringLiteral("karbantartas"), QStringLiteral("muvelet"), QStringLiteral("mediumtext"),
+                           QStringLiteral("MEDIUMTEXT NOT NULL DEFAULT ('')"));
+         modifyColumnIfNot(con, QStringLiteral("belsorsz"), QStringLiteral("keszito"), QStringLiteral("text"),
+                           QStringLiteral("TEXT NOT NULL DEFAULT ('')"));
        }},
       // 3: intake statistics and exports.
       {3, [](Connection& con) {
