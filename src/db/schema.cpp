@@ -65,7 +65,8 @@ const std::vector<UpgradeStep>& upgradeSteps() {
        }},
       // 3: intake statistics and exports.
       {3, [](Connection& con) {
-         (void)con;
+         // the certified lots of the infected areas, by date
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_fert"), QStringLiteral("fert, datum"));
        }},
       // 4: slaughter statistics and confiscations.
       {4, [](Connection& con) {

@@ -46,7 +46,8 @@ CREATE TABLE IF NOT EXISTS beszallitasok (
   KEY ix_besz_sorsz (sorsz_intra),
   KEY ix_besz_levagott (levagott, datum),
   KEY ix_besz_kod (kod),
-  KEY ix_besz_szallito (szallito, datum)
+  KEY ix_besz_szallito (szallito, datum),
+  KEY ix_besz_fert (fert, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS vagas (
