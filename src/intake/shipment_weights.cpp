@@ -158,6 +158,12 @@ bool Form35::event(QEvent* e) {
   return QDialog::event(e);
 }
 
+void Form35::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // A window shown behind another one is not activated: it has its list all the same.
+  if (!ZQuery1->isActive()) guarded(this, [&] { FormActivate(); });
+}
+
 void Form35::closeEvent(QCloseEvent* e) {
   ZQuery1->close();
   ZQuery2->close();

@@ -30,6 +30,7 @@ class Form35 : public QDialog {
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void loadList();
