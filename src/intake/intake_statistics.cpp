@@ -327,15 +327,15 @@ void Form15::ComboBox1Change() {
     const QSignalBlocker block(Edit1);
     Edit1->setText(c == 6 || c == 7 ? QStringLiteral("Bérvágás") : QString());
   }
-  runQueries();
+  runQueries(true);
   Edit1->setFocus();
 }
 
-void Form15::ComboBox2Change() { runQueries(); }
+void Form15::ComboBox2Change() { runQueries(true); }
 
-void Form15::Edit1Change() { runQueries(); }
+void Form15::Edit1Change() { runQueries(false); }
 
-void Form15::runQueries() {
+void Form15::runQueries(bool sizeToRows) {
   const int c = ComboBox1->currentIndex();
   if (c < 0) return;
   const intake::StatisticsQuery q =
@@ -360,8 +360,20 @@ void Form15::runQueries() {
   Label6->setText(totals->isEmpty() ? QStringLiteral("0") : wholeNumber(totals->value(0, q.countField)));
   Label8->setText(totals->isEmpty() ? QStringLiteral("0") : wholeNumber(totals->value(0, q.headField)));
   for (QLabel* l : {Label6, Label7, Label8, Label9}) l->setVisible(true);
-  sizeColumns(DBGrid1);
-  sizeColumns(DBGrid2);
+  // The columns are measured when the criterion or the year is chosen. A typed text selects among the
+  // rows measured then, so each keystroke keeps those widths instead of measuring every row again
+  // (which would cost as much as fetching them).
+  for (QTableView* grid : {DBGrid1, DBGrid2}) {
+    QVector<int>& widths = grid == DBGrid1 ? listWidths_ : summaryWidths_;
+    const int columns = grid->model()->columnCount();
+    if (sizeToRows || widths.size() != columns) {
+      sizeColumns(grid);
+      widths.clear();
+      for (int c = 0; c < columns; ++c) widths << grid->columnWidth(c);
+    } else {
+      for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, widths[c]);
+    }
+  }
 }
 
 QString Form15::frReport1GetValue(const QString& name) const {

@@ -67,7 +67,8 @@ class Form15 : public QDialog {
   void done(int r) override;
 
  private:
-  void runQueries();
+  void runQueries(bool sizeToRows);
+  QVector<int> listWidths_, summaryWidths_;  // the columns as last measured
   void FormClose();
   bool closed_ = false;
 
