@@ -72,7 +72,8 @@ const std::vector<UpgradeStep>& upgradeSteps() {
        }},
       // 3: intake statistics and exports.
       {3, [](Connection& con) {
-         (void)con;
+         // the certified lots of the infected areas, by date
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_fert"), QStringLiteral("fert, datum"));
        }},
       // 4: slaughter statistics and confiscations: the ASP statistics select by country and span of days.
       {4, [](Connection& con) {
@@ -95,9 +96,10 @@ const std::vector<UpgradeStep>& upgradeSteps() {
          addIndexIfMissing(con, QStringLiteral("trendszam"), QStringLiteral("ix_trendszam_rendszam"),
                            QStringLiteral("rendszam"));
        }},
-      // 6: by-products.
+      // 6: by-products: the totals select a span of days and group by category.
       {6, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("atev"), QStringLiteral("ix_atev_datum_kat"),
+                           QStringLiteral("datum, kategoria"));
        }},
       // 7: casing traceability.
       {7, [](Connection& con) {

@@ -358,6 +358,14 @@ class TestAdmin : public QObject {
     QTest::newRow("Dorvik Truck") << "SELECT COUNT(*) FROM beszallitasok WHERE szallito = 'Dorvik Truck'" << 1
                                   << 5000;
     QTest::newRow("every ASP category") << "SELECT COUNT(DISTINCT asp) FROM beszallitasok" << 3 << 3;
+    QTest::newRow("own domestic lots with the integrator -")
+        << "SELECT COUNT(*) FROM beszallitasok WHERE integrator = '-' AND bervagas = '' AND orszag = 'B'" << 50 << 4000;
+    QTest::newRow("unreported animals now and then") << "SELECT COUNT(*) FROM beszallitasok WHERE nemjel <> '0'" << 1
+                                                     << 500;
+    QTest::newRow("haulier invoices") << "SELECT COUNT(*) FROM beszallitasok WHERE szallosszeg <> ''" << 1 << 5000;
+    QTest::newRow("invoice amounts in thousands of forints")
+        << "SELECT COUNT(*) FROM beszallitasok WHERE szallosszeg <> '' AND CAST(szallosszeg AS UNSIGNED) NOT BETWEEN "
+           "10 AND 1000" << 0 << 0;
     QTest::newRow("write-out lines") << "SELECT COUNT(*) FROM temp_kiir" << 1 << 40;
     QTest::newRow("open containers") << "SELECT COUNT(*) FROM belsorsz WHERE lezarva = ' '" << 1 << 100;
     QTest::newRow("closed containers in stock")
