@@ -16,8 +16,8 @@ function(vp_library name)
   vp_target(${name})
 endfunction()
 
-# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with a
-# fresh database of its own on the throwaway server (tests/support).
+# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen on a screen of the
+# office size (1366 x 768), with a fresh database of its own on the throwaway server (tests/support).
 function(vp_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -28,5 +28,5 @@ function(vp_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEZERLOPULT_TEST_NAME=${name}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-1366x768.json;VEZERLOPULT_TEST_NAME=${name}")
 endfunction()

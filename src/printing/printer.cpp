@@ -1,5 +1,7 @@
 #include "printing/printer.h"
 
+#include "app/activation.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -122,8 +124,8 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
     printer.setDocName(doc.title());
     printer.setCopyCount(copies);
     if (dialog) {
-      QPrintDialog dlg(&printer, parent);
-      if (dlg.exec() != QDialog::Accepted) return;
+      QPrintDialog dlg(&printer, dialogParent(parent));
+      if (execOwnDialog(&dlg) != QDialog::Accepted) return;
     }
     if (!printer.isValid())
       throw Error(QStringLiteral("A(z) „%1” nyomtató nem érhető el, a nyomtatás nem történt meg.")
