@@ -67,13 +67,26 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {3, [](Connection& con) {
          (void)con;
        }},
-      // 4: slaughter statistics and confiscations.
+      // 4: slaughter statistics and confiscations: the ASP statistics select by country and span of days.
       {4, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("vagas"), QStringLiteral("ix_vagas_okod"), QStringLiteral("okod, datum"));
        }},
-      // 5: site hygiene logs.
+      // 5: site hygiene logs: the gate lists are ordered by day and arrival, the dirty-zone screens list
+      // the deliveries of one country code by day, the pick lists are sorted by name.
       {5, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("tszemelyek"), QStringLiteral("ix_tszemelyek_datum_erk"),
+                           QStringLiteral("datum, erkezes"));
+         addIndexIfMissing(con, QStringLiteral("tisztaovezeti"), QStringLiteral("ix_tiszta_datum_erk"),
+                           QStringLiteral("datum, erkezes"));
+         addIndexIfMissing(con, QStringLiteral("szennyesbelfold"), QStringLiteral("ix_szbel_datum_erk"),
+                           QStringLiteral("datum, erkezes"));
+         addIndexIfMissing(con, QStringLiteral("szennyeskulfold"), QStringLiteral("ix_szkul_datum_erk"),
+                           QStringLiteral("datum, erkezes"));
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_orszag"),
+                           QStringLiteral("orszag, datum"));
+         addIndexIfMissing(con, QStringLiteral("tceg"), QStringLiteral("ix_tceg_ceg"), QStringLiteral("ceg"));
+         addIndexIfMissing(con, QStringLiteral("trendszam"), QStringLiteral("ix_trendszam_rendszam"),
+                           QStringLiteral("rendszam"));
        }},
       // 6: by-products.
       {6, [](Connection& con) {
@@ -81,7 +94,9 @@ const std::vector<UpgradeStep>& upgradeSteps() {
        }},
       // 7: casing traceability.
       {7, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("belsorsz"), QStringLiteral("ix_belsorsz_cimzett"), QStringLiteral("cimzett, kidatum"));
+         addIndexIfMissing(con, QStringLiteral("belsorsz"), QStringLiteral("ix_belsorsz_tartalom"), QStringLiteral("tartalom"));
+         addIndexIfMissing(con, QStringLiteral("csomagolo"), QStringLiteral("ix_csomagolo_megnev"), QStringLiteral("megnev, datum"));
        }},
       // 8: maintenance and messenger.
       {8, [](Connection& con) {

@@ -46,7 +46,8 @@ CREATE TABLE IF NOT EXISTS beszallitasok (
   KEY ix_besz_sorsz (sorsz_intra),
   KEY ix_besz_levagott (levagott, datum),
   KEY ix_besz_kod (kod),
-  KEY ix_besz_szallito (szallito, datum)
+  KEY ix_besz_szallito (szallito, datum),
+  KEY ix_besz_orszag (orszag, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS vagas (
@@ -65,7 +66,8 @@ CREATE TABLE IF NOT EXISTS vagas (
   asp VARCHAR(5) NOT NULL DEFAULT '',
   KEY ix_vagas_datum (datum),
   KEY ix_vagas_sorsz (sorsz_intra),
-  KEY ix_vagas_kod (kod)
+  KEY ix_vagas_kod (kod),
+  KEY ix_vagas_okod (okod, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS bervagas (
@@ -141,17 +143,19 @@ CREATE TABLE IF NOT EXISTS tszemelyek (
   nev VARCHAR(150) NOT NULL DEFAULT '',
   erkezes VARCHAR(5) NOT NULL DEFAULT '',
   tavozas VARCHAR(5) NOT NULL DEFAULT '',
-  KEY ix_tszemelyek_datum (datum)
+  KEY ix_tszemelyek_datum_erk (datum, erkezes)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS tceg (
   ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  ceg VARCHAR(150) NOT NULL DEFAULT ''
+  ceg VARCHAR(150) NOT NULL DEFAULT '',
+  KEY ix_tceg_ceg (ceg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS trendszam (
   ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  rendszam VARCHAR(30) NOT NULL DEFAULT ''
+  rendszam VARCHAR(30) NOT NULL DEFAULT '',
+  KEY ix_trendszam_rendszam (rendszam)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS tisztaovezeti (
@@ -161,7 +165,7 @@ CREATE TABLE IF NOT EXISTS tisztaovezeti (
   rendszam VARCHAR(30) NOT NULL DEFAULT '',
   erkezes VARCHAR(5) NOT NULL DEFAULT '',
   tavozas VARCHAR(5) NOT NULL DEFAULT '',
-  KEY ix_tiszta_datum (datum)
+  KEY ix_tiszta_datum_erk (datum, erkezes)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS szennyesbelfold (
@@ -171,7 +175,7 @@ CREATE TABLE IF NOT EXISTS szennyesbelfold (
   rendszam VARCHAR(30) NOT NULL DEFAULT '',
   erkezes VARCHAR(5) NOT NULL DEFAULT '',
   tavozas VARCHAR(5) NOT NULL DEFAULT '',
-  KEY ix_szbel_datum (datum)
+  KEY ix_szbel_datum_erk (datum, erkezes)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS szennyeskulfold (
@@ -181,7 +185,7 @@ CREATE TABLE IF NOT EXISTS szennyeskulfold (
   rendszam VARCHAR(30) NOT NULL DEFAULT '',
   erkezes VARCHAR(5) NOT NULL DEFAULT '',
   tavozas VARCHAR(5) NOT NULL DEFAULT '',
-  KEY ix_szkul_datum (datum)
+  KEY ix_szkul_datum_erk (datum, erkezes)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS kabito (
@@ -217,7 +221,9 @@ CREATE TABLE IF NOT EXISTS belsorsz (
   KEY ix_belsorsz_sorszam (sorszam),
   KEY ix_belsorsz_lezarva (lezarva),
   KEY ix_belsorsz_kidatum (kidatum),
-  KEY ix_belsorsz_kdatum (kdatum)
+  KEY ix_belsorsz_kdatum (kdatum),
+  KEY ix_belsorsz_cimzett (cimzett, kidatum),
+  KEY ix_belsorsz_tartalom (tartalom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS beltetel (
@@ -247,7 +253,8 @@ CREATE TABLE IF NOT EXISTS csomagolo (
   kg VARCHAR(20) NOT NULL DEFAULT '',
   kod VARCHAR(60) NOT NULL DEFAULT '',
   KEY ix_csomagolo_datum (datum),
-  KEY ix_csomagolo_kod (kod)
+  KEY ix_csomagolo_kod (kod),
+  KEY ix_csomagolo_megnev (megnev, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS karbantartas (

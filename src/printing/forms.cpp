@@ -568,7 +568,18 @@ void Form45::paintPage(QPainter& p) const {
 
 QImage qrImage(const QString& text, int module) {
   const QByteArray utf8 = text.toUtf8();
-  QRcode* code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_H);
+  QRcode* code = nullptr;
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_H);
+  } else if (QRinput* input = QRinput_new2(0, QR_ECLEVEL_H)) {
+    // Accented text is marked as UTF-8 (ECI 26), so that readers do not have to guess its encoding.
+    if (QRinput_appendECIheader(input, 26) == 0 &&
+        QRinput_append(input, QR_MODE_8, int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData())) == 0)
+      code = QRcode_encodeInput(input);
+    QRinput_free(input);
+  }
   if (!code) throw Error(QStringLiteral("A QR-kód nem készíthető el ebből a szövegből."), QStringLiteral("QRcode_encodeString8bit failed"));
   const int n = code->width, quiet = 4, side = (n + 2 * quiet) * module;
   QImage img(side, side, QImage::Format_RGB32);

@@ -407,6 +407,16 @@ class Seeder {
   }
 
   QString personName() { return rng_.pick(kSurnames) + u' ' + rng_.pick(kGivenNames); }
+  // The reasons of the confiscation screen's pick list: each one early on, then mostly the first.
+  QString confiscationReason() {
+    static const std::vector<QString> reasons = {QStringLiteral("Teljes kobzás"),
+                                                 QStringLiteral("Teljes kobzás sárgásodás miatt"),
+                                                 QStringLiteral("Teljes kobzás egyéb")};
+    const int n = confiscations_++;
+    if (n < int(reasons.size())) return reasons[std::size_t(n)];
+    return rng_.chance(0.75) ? reasons[0] : reasons[std::size_t(1 + rng_.below(2))];
+  }
+  int confiscations_ = 0;
   QString plate() {
     QString s;
     for (int i = 0; i < 3; ++i) s += QChar(u'A' + rng_.below(26));
@@ -667,7 +677,7 @@ class Seeder {
     if (rng_.chance(0.2) && !list.empty()) {
       const Delivery& v = deliveries_[std::size_t(rng_.pick(list).delivery)];
       kobzas_.add({iso(d), v.okod, v.sorsz,
-                   rng_.chance(0.8) ? QStringLiteral("Teljes kobzás") : QStringLiteral("Teljes kobzás - sárgaság"),
+                   confiscationReason(),
                    QString::number(rng_.chance(0.85) ? 1 : 2)});
     }
     buckets_.erase(it);

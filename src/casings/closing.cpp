@@ -1,0 +1,339 @@
+#include "closing.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/dates.h"
+#include "app/grids.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "casing_parts.h"
+#include "containers.h"
+#include "db/dataset.h"
+#include "printing/layouts.h"
+#include "printing/printer.h"
+#include "printing/report.h"
+
+namespace vp::casings {
+
+namespace {
+const QString kClosing = QStringLiteral(
+    "SELECT ID,sorszam,kdatum,tartalom,tarolo FROM belsorsz WHERE lezarva=:plezarva AND kidatum=:pkidatum ORDER BY ID DESC ");
+const QString kDispatch = QStringLiteral(
+    "Select ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett, kidatum, db FROM belsorsz "
+    "WHERE kidatum=:pkidatum AND lezarva <> :plezarva ORDER BY ID DESC ");
+const QString kContents = QStringLiteral("SELECT tartalom FROM belsorsz WHERE lezarva<>:plezarva GROUP by tartalom");
+const QString kCustomers = QStringLiteral("SELECT vneve FROM bvevo ORDER BY vneve ASC");
+const QString kContentsList = QStringLiteral(
+    "SELECT ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,keszito,db FROM belsorsz "
+    "WHERE lezarva<>:plezarva AND tartalom=:ptartalom ORDER BY ID DESC");
+QString stockSql() {
+  return QStringLiteral("Select tartalom, COUNT(tarolo) as keszlet, tarolo, %1 as osszesdb FROM belsorsz "
+                        "WHERE kidatum=:pkidatum AND lezarva <> :plezarva GROUP BY tartalom,tarolo ORDER BY tartalom ASC ")
+      .arg(sumText(QStringLiteral("db")));
+}
+}  // namespace
+
+Form44::Form44(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form44"));
+  ZQuery4 = new Dataset(this);
+  ZQuery5 = new Dataset(this);
+  DataSource4 = new DataSource(this);
+  DataSource5 = new DataSource(this);
+  DataSource4->setDataSet(ZQuery4);
+  DataSource5->setDataSet(ZQuery5);
+  ZQuery4->setSql(kClosing);
+  ZQuery5->setSql(kDispatch);
+  buildUi();
+  guarded(this, [this] { FormCreate(); });
+}
+
+void Form44::buildUi() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(10, 10, 10, 10);
+  root->setSpacing(8);
+  Panel1 = makeBanner(this, QStringLiteral("Panel1"), QStringLiteral("Bélfeldolgozás -> lezárás és nyomtatás"));
+  root->addWidget(Panel1);
+
+  auto* top = new QHBoxLayout;
+  // Closing.
+  auto* close = new QGroupBox(QStringLiteral(" Tároló lezárása: "), this);
+  auto* cl = new QHBoxLayout(close);
+  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  bindGrid(DBGrid1, DataSource4);
+  cl->addWidget(DBGrid1, 3);
+  auto* cf = new QGridLayout;
+  DateTimePicker1 = makeDatePicker(this, QStringLiteral("DateTimePicker1"));
+  DateTimePicker2 = makeDatePicker(this, QStringLiteral("DateTimePicker2"));
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setMaximumWidth(120);
+  cf->addWidget(new QLabel(QStringLiteral("Lezárás napja:"), this), 0, 0, Qt::AlignRight);
+  cf->addWidget(DateTimePicker1, 0, 1);
+  cf->addWidget(new QLabel(QStringLiteral("Fogyasztható:"), this), 1, 0, Qt::AlignRight);
+  cf->addWidget(DateTimePicker2, 1, 1);
+  cf->addWidget(new QLabel(QStringLiteral("Mennyiség:"), this), 2, 0, Qt::AlignRight);
+  cf->addWidget(Edit1, 2, 1);
+  BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lezár és nyomtat"), QStyle::SP_DialogApplyButton);
+  BitBtn2->setMinimumHeight(36);
+  cf->addWidget(BitBtn2, 3, 0, 1, 2);
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  auto* ql = new QVBoxLayout(Panel2);
+  ql->setContentsMargins(0, 0, 0, 0);
+  BarcodeQR1 = new QLabel(Panel2);
+  BarcodeQR1->setObjectName(QStringLiteral("BarcodeQR1"));
+  BarcodeQR1->setFixedSize(130, 130);
+  BarcodeQR1->setAlignment(Qt::AlignCenter);
+  BarcodeQR1->setScaledContents(true);
+  ql->addWidget(BarcodeQR1, 0, Qt::AlignCenter);
+  cf->addWidget(Panel2, 4, 0, 1, 2, Qt::AlignCenter);
+  cf->setRowStretch(5, 1);
+  cl->addLayout(cf, 0);
+  top->addWidget(close, 1);
+
+  // Dispatch.
+  auto* disp = new QGroupBox(QStringLiteral(" Kiszállítási adatok: "), this);
+  auto* dl = new QVBoxLayout(disp);
+  DBGrid2 = makeGrid(this, QStringLiteral("DBGrid2"));
+  bindGrid(DBGrid2, DataSource5);
+  dl->addWidget(DBGrid2, 1);
+  auto* df = new QHBoxLayout;
+  DateTimePicker3 = makeDatePicker(this, QStringLiteral("DateTimePicker3"));
+  DBLookupComboBox2 = new QComboBox(this);
+  DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+  DBLookupComboBox2->setMinimumWidth(180);
+  BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Rögzít"), QStyle::SP_DialogSaveButton);
+  df->addWidget(new QLabel(QStringLiteral("Kiadás dátuma:"), this));
+  df->addWidget(DateTimePicker3);
+  df->addSpacing(10);
+  df->addWidget(new QLabel(QStringLiteral("Vevő:"), this));
+  df->addWidget(DBLookupComboBox2, 1);
+  df->addWidget(BitBtn1);
+  dl->addLayout(df);
+  top->addWidget(disp, 1);
+  root->addLayout(top, 3);
+
+  auto* bottom = new QHBoxLayout;
+  auto* list = new QGroupBox(QStringLiteral("Lista nyomtatás"), this);
+  auto* ll = new QGridLayout(list);
+  DBLookupComboBox1 = new QComboBox(this);
+  DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+  DBLookupComboBox1->setMinimumWidth(180);
+  BitBtn3 = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogDetailedView);
+  ll->addWidget(new QLabel(QStringLiteral("Tartalom:"), this), 0, 0);
+  ll->addWidget(DBLookupComboBox1, 0, 1);
+  ll->addWidget(BitBtn3, 1, 1);
+  ll->setRowStretch(2, 1);
+  bottom->addWidget(list, 0);
+  auto* stock = new QGroupBox(QStringLiteral("Készlet"), this);
+  auto* sl = new QVBoxLayout(stock);
+  DBGrid3 = makeGrid(this, QStringLiteral("DBGrid3"));
+  DBGrid3->horizontalHeader()->setStretchLastSection(true);
+  bindGrid(DBGrid3, DataSourceN(48));
+  sl->addWidget(DBGrid3);
+  bottom->addWidget(stock, 1);
+  root->addLayout(bottom, 2);
+
+  connect(DBGrid1, &QTableView::clicked, this, [this] { guarded(this, [this] { DBGrid1CellClick(); }); });
+  connect(DBGrid2, &QTableView::clicked, this, [this] { guarded(this, [this] { DBGrid2CellClick(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn2Click(); }); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn3Click(); }); });
+  finishWindow(this, QStringLiteral("Bélfeldolgozás   => lezárás és nyomtatás"), QSize(1320, 720), false);
+  setMinimumSize(1000, 600);
+}
+
+void Form44::FormCreate() {
+  BitBtn1->setEnabled(false);
+  BitBtn2->setEnabled(false);
+  Panel2->setVisible(false);
+  DateTimePicker1->setDate(QDate::currentDate());
+  DateTimePicker2->setDate(useByDefault(QDate::currentDate()));
+  DateTimePicker3->setDate(QDate::currentDate());
+  DataSourceN(48)->setDataSet(ZQuery(48));
+  DataSourceN(26)->setDataSet(ZQuery(26));
+  DataSourceN(36)->setDataSet(ZQuery(36));
+  DBLookupComboBox1->setModel(DataSourceN(26));
+  DBLookupComboBox2->setModel(DataSourceN(36));
+  ZQuery(36)->setSql(kCustomers);
+  ZQuery(36)->open();
+  DBLookupComboBox2->setCurrentIndex(-1);
+  reloadAll();
+}
+
+void Form44::reloadClosing() {
+  ZQuery4->setParam(QStringLiteral("plezarva"), QString());
+  ZQuery4->setParam(QStringLiteral("pkidatum"), QString());
+  ZQuery4->open();
+  hideColumn(DBGrid1, QStringLiteral("ID"));
+  sizeColumns(DBGrid1);
+}
+
+void Form44::reloadDispatch() {
+  ZQuery5->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
+  ZQuery5->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
+  ZQuery5->open();
+  hideColumn(DBGrid2, QStringLiteral("ID"));
+  sizeColumns(DBGrid2);
+}
+
+void Form44::reloadStock() {
+  Dataset* q = ZQuery(48);
+  q->setSql(stockSql());
+  q->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
+  q->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
+  q->open();
+  sizeColumns(DBGrid3);
+}
+
+void Form44::reloadContents() {
+  const QString chosen = DBLookupComboBox1->currentText();
+  Dataset* q = ZQuery(26);
+  q->setSql(kContents);
+  q->setParam(QStringLiteral("plezarva"), QString());
+  q->open();
+  const int at = DBLookupComboBox1->findText(chosen);
+  DBLookupComboBox1->setCurrentIndex(at >= 0 ? at : (q->isEmpty() ? -1 : 0));
+}
+
+void Form44::reloadAll() {
+  reloadClosing();
+  reloadDispatch();
+  reloadStock();
+  reloadContents();
+}
+
+void Form44::DBGrid1CellClick() {
+  const int row = DBGrid1->currentIndex().row();
+  if (row < 0 || row >= ZQuery4->recordCount()) return;
+  closeId_ = ZQuery4->value(row, QStringLiteral("ID")).toInt();
+  serial_ = ZQuery4->text(row, QStringLiteral("sorszam"));
+  kdatum_ = ZQuery4->text(row, QStringLiteral("kdatum"));
+  tartalom_ = ZQuery4->text(row, QStringLiteral("tartalom"));
+  tarolo_ = ZQuery4->text(row, QStringLiteral("tarolo"));
+  BitBtn2->setEnabled(!serial_.trimmed().isEmpty());
+}
+
+void Form44::BitBtn2Click() {
+  if (closeId_ == 0) return;
+  Panel2->setVisible(true);
+  const QString lezarva = sqlDate(DateTimePicker1->date());
+  const QString fogyaszthato = sqlDate(DateTimePicker2->date());
+  if (Edit1->text().trimmed().isEmpty()) {
+    msg::info(QStringLiteral("Nincs megadva mennyiség a hordóhoz"), this);
+    return;
+  }
+  const QString quantity = normalisedNumber(Edit1->text());
+  if (quantity.isEmpty()) {
+    msg::warning(QStringLiteral("A mennyiség csak szám lehet (például 120 vagy 12.5); „%1” nem az.").arg(Edit1->text().trimmed()),
+                 this);
+    return;
+  }
+  Connection& con = Connection::zcon();
+  // Everything the label needs is made before the closing is written: a code that cannot be built or
+  // saved leaves the container open.
+  LabelData d;
+  d.serial = serial_;
+  d.kdatum = kdatum_;
+  d.tartalom = tartalom_;
+  d.tarolo = tarolo_;
+  d.lezarva = lezarva;
+  d.fogyaszthato = fogyaszthato;
+  d.quantity = quantity;
+  d.days = fillDays(con, serial_);
+  const QString text = qrText(d);
+  const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
+  print::saveQrBitmap(text, bmp);
+  print::Form45& label = print::Form45::instance();
+  label.loadPicture(bmp);
+
+  if (!closeContainer(con, closeId_, lezarva, fogyaszthato, quantity, closedHere_.contains(closeId_))) {
+    msg::warning(QStringLiteral("A(z) %1 tárolót közben egy másik gépen lezárták vagy kiszállították, ezért most nem "
+                                "zárható le. A listák frissültek.")
+                     .arg(serial_),
+                 this);
+    closeId_ = 0;
+    BitBtn2->setEnabled(false);
+    reloadAll();
+    return;
+  }
+  closedHere_.insert(closeId_);
+  qrText_ = text;
+  reloadClosing();
+  BarcodeQR1->setPixmap(QPixmap::fromImage(label.picture()));
+  BarcodeQR1->setVisible(true);
+
+  label.setField(QString::fromLatin1(print::Form45::Tartalom), tartalom_);
+  label.setField(QString::fromLatin1(print::Form45::Kezdes), kdatum_);
+  label.setField(QString::fromLatin1(print::Form45::Lezaras), lezarva);
+  label.setField(QString::fromLatin1(print::Form45::Eltarthato), fogyaszthato);
+  label.setField(QString::fromLatin1(print::Form45::Napok), QString());
+  label.setField(QString::fromLatin1(print::Form45::Napok), d.days.join(QStringLiteral(", ")));
+  label.setField(QString::fromLatin1(print::Form45::Sorszam), serial_);
+  label.setField(QString::fromLatin1(print::Form45::Mennyiseg), quantity);
+  print::Printer::instance().setCopies(1);
+  label.setPrintDialog(true);
+  label.preview(this);
+
+  reloadDispatch();
+  reloadStock();
+  reloadContents();
+  Edit1->clear();
+}
+
+void Form44::DBGrid2CellClick() {
+  const int row = DBGrid2->currentIndex().row();
+  if (row < 0 || row >= ZQuery5->recordCount()) return;
+  dispatchId_ = ZQuery5->value(row, QStringLiteral("ID")).toInt();
+  dispatchSerial_ = ZQuery5->text(row, QStringLiteral("sorszam"));
+  BitBtn1->setEnabled(!dispatchSerial_.trimmed().isEmpty());
+}
+
+void Form44::BitBtn1Click() {
+  if (dispatchId_ == 0) return;
+  const QString customer = DBLookupComboBox2->currentIndex() < 0 ? QString() : DBLookupComboBox2->currentText();
+  if (customer.trimmed().isEmpty()) {
+    msg::info(QStringLiteral("A kiszállításhoz ki kell választani a vevőt."), this);
+    return;
+  }
+  if (!dispatchContainer(Connection::zcon(), dispatchId_, customer, sqlDate(DateTimePicker3->date()))) {
+    msg::warning(QStringLiteral("A(z) %1 tároló közben kikerült a kiszállítható tárolók közül (másik gépen kiszállították "
+                                "vagy feloldották). A listák frissültek.")
+                     .arg(dispatchSerial_),
+                 this);
+    reloadAll();
+  } else {
+    reloadDispatch();
+    reloadStock();
+  }
+  dispatchId_ = 0;
+  BitBtn1->setEnabled(false);
+}
+
+void Form44::BitBtn3Click() {
+  Dataset* q = ZQuery(27);
+  q->setSql(kContentsList);
+  q->setParam(QStringLiteral("plezarva"), QString());
+  q->setParam(QStringLiteral("ptartalom"), DBLookupComboBox1->currentText().trimmed());
+  q->open();
+  print::runReport(QStringLiteral("beleslista.lrf"), q, [](const QString&) { return QString(); }, print::Output::Preview, this);
+}
+
+void Form44::done(int r) {
+  for (int n : {26, 27, 36, 48}) ZQuery(n)->close();
+  QDialog::done(r);
+}
+
+}  // namespace vp::casings

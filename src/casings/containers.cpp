@@ -1,0 +1,212 @@
+#include "containers.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include "db/connection.h"
+#include "db/errors.h"
+
+namespace vp::casings {
+
+namespace {
+const QString kLockContainer =
+    QStringLiteral("SELECT sorszam, lezarva, kidatum FROM belsorsz WHERE ID = :pid FOR UPDATE");
+
+struct ContainerState {
+  bool found = false;
+  QString serial, lezarva, kidatum;
+};
+
+ContainerState lockContainer(Connection& con, int id) {
+  QSqlQuery q = con.run(kLockContainer, {{QStringLiteral("pid"), id}});
+  ContainerState s;
+  if (q.next()) {
+    s.found = true;
+    s.serial = q.value(0).toString();
+    s.lezarva = q.value(1).toString().trimmed();
+    s.kidatum = q.value(2).toString().trimmed();
+  }
+  return s;
+}
+}  // namespace
+
+int readCounter(Connection& con) {
+  const QVariant v = con.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID=:pid"), {{QStringLiteral("pid"), QStringLiteral("1")}});
+  if (!v.isValid()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
+  return toInt(v.toString());
+}
+
+QString makersText(const QString& typed) {
+  QString t = typed.trimmed();
+  if (t.endsWith(u',')) t.chop(1);
+  return t.trimmed();
+}
+
+void checkLengths(Connection& con, const QString& table, const std::vector<ColumnText>& texts) {
+  static QHash<QString, int> limits;  // "table.column" → characters
+  for (const ColumnText& t : texts) {
+    const QString key = table + u'.' + t.column;
+    if (!limits.contains(key)) {
+      const QVariant v = con.scalar(
+          QStringLiteral("SELECT character_maximum_length FROM information_schema.columns WHERE table_schema = DATABASE() "
+                         "AND table_name = :pt AND column_name = :pc"),
+          {{QStringLiteral("pt"), table}, {QStringLiteral("pc"), t.column}});
+      limits.insert(key, v.isValid() && !v.isNull() ? int(qMin<qlonglong>(v.toLongLong(), 1 << 30)) : 1 << 30);
+    }
+    const int limit = limits.value(key);
+    if (t.value.size() > limit)
+      throw InputError(QStringLiteral("A(z) „%1” szövege túl hosszú: legfeljebb %2 karakter fér el, most %3 van benne.")
+                           .arg(t.caption)
+                           .arg(limit)
+                           .arg(t.value.size()),
+                       QStringLiteral("%1 longer than %2").arg(key).arg(limit));
+  }
+}
+
+IssueResult issueContainer(Connection& con, const IssueRequest& r) {
+  const QString typed = r.typedNumber.trimmed();
+  if (typed.isEmpty()) throw InputError(QStringLiteral("Meg kell adni a sorszámot!!!"));
+  static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
+  if (!digits.match(typed).hasMatch() || typed.toInt() <= 0)
+    throw InputError(QStringLiteral("A kiadandó sorszám csak pozitív egész szám lehet („%1” nem az).").arg(typed));
+  if (r.boughtIn) {
+    const auto isDate = [](const QString& s) {
+      return QDate::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid();
+    };
+    if (!isDate(r.made) || !isDate(r.useBy) || r.quantity.trimmed().isEmpty())
+      throw InputError(QStringLiteral(
+          "Vásárolt tárolónál meg kell adni a gyártás napját és az eltarthatóságot (ÉÉÉÉ-HH-NN alakban), "
+          "valamint a mennyiséget."));
+  }
+  checkLengths(con, QStringLiteral("belsorsz"),
+               {{QStringLiteral("keszito"), r.makers, QStringLiteral("Felelősök")},
+                {QStringLiteral("tartalom"), r.tartalom, QStringLiteral("Tartalom")},
+                {QStringLiteral("tarolo"), r.tarolo, QStringLiteral("Tároló eszköz")},
+                {QStringLiteral("db"), r.boughtIn ? r.quantity.trimmed() : QString(), QStringLiteral("Mennyiség")},
+                {QStringLiteral("gyartazon"), r.boughtIn ? r.producerId.trimmed() : QString(),
+                 QStringLiteral("Gyártói azonosító")}});
+
+  const QString yy = QStringLiteral("%1").arg(r.issueDate.year() % 100, 2, 10, QLatin1Char('0'));
+  const QString kdatum = r.issueDate.toString(QStringLiteral("yyyy-MM-dd"));
+  TransactionGuard tx(con);
+  QSqlQuery q = con.run(QStringLiteral("SELECT sor FROM belsor WHERE ID = :pid FOR UPDATE"), {{QStringLiteral("pid"), 1}});
+  if (!q.next()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
+  const int locked = toInt(q.value(0).toString());
+  int number = typed.toInt();
+  // The number offered unchanged stands for "the next serial": when another workstation has issued it
+  // meanwhile, the current counter is issued instead.
+  if (number == r.counterShown && locked != r.counterShown) number = locked;
+  const QString serial = QString::number(number) + u'/' + yy;
+  const int exists = con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :psorszam"),
+                                {{QStringLiteral("psorszam"), serial}})
+                         .toInt();
+  if (exists > 0)
+    throw InputError(QStringLiteral("A(z) %1 sorszám már ki van adva, nem adható ki még egyszer.").arg(serial),
+                     QStringLiteral("duplicate serial %1").arg(serial));
+  const bool own = !r.boughtIn;
+  con.execute(QStringLiteral("INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,"
+                             "keszito,db,gyarto,gyartazon) VALUES (:psorszam,:pkdatum,:ptartalom,:ptarolo,:plezarva,"
+                             ":pfogyaszthato,:pcimzett,:pkidatum,:pkeszito,:pdb,:pgyarto,:pgyartazon)"),
+              {{QStringLiteral("psorszam"), serial},
+               {QStringLiteral("pkdatum"), kdatum},
+               {QStringLiteral("ptartalom"), r.tartalom},
+               {QStringLiteral("ptarolo"), r.tarolo},
+               {QStringLiteral("plezarva"), own ? QString() : r.made.trimmed()},
+               {QStringLiteral("pfogyaszthato"), own ? QString() : r.useBy.trimmed()},
+               {QStringLiteral("pcimzett"), QString()},
+               {QStringLiteral("pkidatum"), QString()},
+               {QStringLiteral("pkeszito"), r.makers},
+               {QStringLiteral("pdb"), own ? QString() : r.quantity.trimmed()},
+               {QStringLiteral("pgyarto"), own ? kOwnProducer : kBoughtInProducer},
+               {QStringLiteral("pgyartazon"), own ? kOwnProducerId : r.producerId.trimmed()}});
+  con.execute(QStringLiteral("UPDATE belsor SET sor = :psor WHERE ID = :pid"),
+              {{QStringLiteral("psor"), QString::number(locked + 1)}, {QStringLiteral("pid"), QStringLiteral("1")}});
+  tx.commit();
+  return {serial, number, locked + 1};
+}
+
+void deleteContainer(Connection& con, int id) {
+  TransactionGuard tx(con);
+  const ContainerState s = lockContainer(con, id);
+  if (!s.found) return;
+  if (!s.lezarva.isEmpty())
+    throw InputError(QStringLiteral("A(z) %1 tároló le van zárva, nem törölhető.").arg(s.serial));
+  const int fills = con.scalar(QStringLiteral("SELECT COUNT(*) FROM beltetel WHERE sorszam = :psorszam"),
+                               {{QStringLiteral("psorszam"), s.serial}})
+                        .toInt();
+  if (fills > 0)
+    throw InputError(QStringLiteral("A(z) %1 tárolóhoz már van napi tétel rögzítve, nem törölhető.").arg(s.serial));
+  con.execute(QStringLiteral("DELETE FROM belsorsz WHERE ID = :pid"), {{QStringLiteral("pid"), id}});
+  tx.commit();
+}
+
+bool bookFill(Connection& con, int containerId, const QString& day) {
+  TransactionGuard tx(con);
+  const ContainerState s = lockContainer(con, containerId);
+  if (!s.found || !s.lezarva.isEmpty()) return false;
+  con.execute(QStringLiteral("INSERT INTO beltetel (sorszam, tdatum) VALUES (:psorszam, :ptdatum)"),
+              {{QStringLiteral("psorszam"), s.serial}, {QStringLiteral("ptdatum"), day}});
+  tx.commit();
+  return true;
+}
+
+QStringList fillDays(Connection& con, const QString& serial) {
+  QSqlQuery q = con.run(QStringLiteral("SELECT tdatum FROM beltetel WHERE sorszam = :psorszam ORDER BY tdatum ASC, ID ASC"),
+                        {{QStringLiteral("psorszam"), serial}});
+  QStringList days;
+  while (q.next()) days << q.value(0).toString();
+  return days;
+}
+
+QString qrText(const LabelData& d) {
+  const QStringList lines{QStringLiteral("Mirtavo Kft"),
+                          QStringLiteral("Kod: ") + d.serial,
+                          QStringLiteral("Tartalom: ") + d.tartalom,
+                          QStringLiteral("Tarolo: ") + d.tarolo,
+                          QStringLiteral("Megkezdes datuma: ") + d.kdatum,
+                          QStringLiteral("Lezaras datuma: ") + d.lezarva,
+                          QStringLiteral("Fogyaszthato: ") + d.fogyaszthato,
+                          QStringLiteral("Vagasi napok: ") + d.days.join(QStringLiteral(", ")),
+                          QStringLiteral("Mennyiség: ") + d.quantity};
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+QDate useByDefault(const QDate& day) { return day.addYears(1); }
+
+bool closeContainer(Connection& con, int id, const QString& lezarva, const QString& fogyaszthato,
+                    const QString& quantity, bool again) {
+  TransactionGuard tx(con);
+  const ContainerState s = lockContainer(con, id);
+  if (!s.found || !s.kidatum.isEmpty()) return false;
+  if (!s.lezarva.isEmpty() && !again) return false;
+  con.execute(QStringLiteral("UPDATE belsorsz SET lezarva = :plezarva, fogyaszthato = :pfogyaszthato, db = :pdb WHERE ID = :pid"),
+              {{QStringLiteral("plezarva"), lezarva},
+               {QStringLiteral("pfogyaszthato"), fogyaszthato},
+               {QStringLiteral("pdb"), quantity},
+               {QStringLiteral("pid"), id}});
+  tx.commit();
+  return true;
+}
+
+bool dispatchContainer(Connection& con, int id, const QString& customer, const QString& kidatum) {
+  TransactionGuard tx(con);
+  const ContainerState s = lockContainer(con, id);
+  if (!s.found || s.lezarva.isEmpty() || !s.kidatum.isEmpty()) return false;
+  con.execute(QStringLiteral("UPDATE belsorsz SET cimzett = :pcimzett, kidatum = :pkidatum WHERE ID = :pid"),
+              {{QStringLiteral("pcimzett"), customer}, {QStringLiteral("pkidatum"), kidatum}, {QStringLiteral("pid"), id}});
+  tx.commit();
+  return true;
+}
+
+void unlockContainer(Connection& con, int id) {
+  con.execute(QStringLiteral("UPDATE belsorsz SET lezarva = :plezarva, fogyaszthato = :pfogyaszthato,  cimzett = :pcimzett, "
+                             "kidatum = :pkidatum, db = :pdb WHERE id= :pid"),
+              {{QStringLiteral("plezarva"), QString()},
+               {QStringLiteral("pfogyaszthato"), QString()},
+               {QStringLiteral("pcimzett"), QString()},
+               {QStringLiteral("pkidatum"), QString()},
+               {QStringLiteral("pdb"), QString()},
+               {QStringLiteral("pid"), id}});
+}
+
+}  // namespace vp::casings
