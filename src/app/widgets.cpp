@@ -126,8 +126,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setDefault(false);
-  b->setMinimumHeight(34);
-  b->setMinimumWidth(110);
+  b->setMinimumHeight(32);
+  b->setMinimumWidth(100);
   return b;
 }
 
