@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   const MemoryTable table;
-  const int runs = 3;
+  const int runs = vp::bench::runs(3);
   const Direct direct(table);
   const double baseline = vp::bench::bestOf(runs, [&] { direct.write(dir.filePath("direct.xlsx")); });
   const double xls = vp::bench::bestOf(runs, [&] { vp::xport::writeXls(dir.filePath("program.xls"), table); });

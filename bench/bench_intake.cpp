@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s\n", qPrintable(e.summary()), qPrintable(e.detail()));
     return 1;
   }
-  const int runs = qEnvironmentVariableIntValue("VP_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("VP_BENCH_RUNS") : 5;
+  const int runs = bench::runs(5);
 
   // Form2: the opening statement, the grid filled, its columns sized.
   const QString browse = QStringLiteral("SELECT * FROM beszallitasok ORDER BY datum DESC, ora DESC");

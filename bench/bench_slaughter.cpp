@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
 #include "bench_support.h"
@@ -70,7 +71,18 @@ int main(int argc, char** argv) {
                                       "'%1' GROUP By datum ORDER BY datum ASC").arg(like),
                        QStringLiteral("Select SUM(db) as napivagas from vagas WHERE datum like '%1'").arg(like)});
   });
-  std::printf("Form18: %d rows itemised, %d days\n", itemised, byDay);
+  // Where the time goes: the itemised year into the dataset, and the column sizing of the grid.
+  const double yearOpen = bench::bestOf(runs, [&] {
+    Dataset* q = ZQuery(10);
+    q->setSql(QStringLiteral("Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum "
+                             "like :pdatum ORDER BY datum ASC"));
+    q->setParam(QStringLiteral("pdatum"), like);
+    q->open();
+  });
+  f18.BitBtn3Click();
+  const double yearSizing = bench::bestOf(runs, [&] { sizeColumns(grid); });
+  std::printf("Form18: %d rows itemised, %d days; itemised year into the dataset %.2f ms, its column sizing %.2f ms\n",
+              itemised, byDay, yearOpen, yearSizing);
   bench::report("slaughter_form18_year", form18, form18Base);
 
   // Form37: own slaughter over the year (the widest kind), list and total.

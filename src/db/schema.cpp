@@ -88,9 +88,10 @@ const std::vector<UpgradeStep>& upgradeSteps() {
          addIndexIfMissing(con, QStringLiteral("trendszam"), QStringLiteral("ix_trendszam_rendszam"),
                            QStringLiteral("rendszam"));
        }},
-      // 6: by-products.
+      // 6: by-products: the totals select a span of days and group by category.
       {6, [](Connection& con) {
-         (void)con;
+         addIndexIfMissing(con, QStringLiteral("atev"), QStringLiteral("ix_atev_datum_kat"),
+                           QStringLiteral("datum, kategoria"));
        }},
       // 7: casing traceability.
       {7, [](Connection& con) {

@@ -128,7 +128,8 @@ CREATE TABLE IF NOT EXISTS atev (
   datum VARCHAR(10) NOT NULL DEFAULT '',
   kategoria VARCHAR(100) NOT NULL DEFAULT '',
   suly VARCHAR(20) NOT NULL DEFAULT '',
-  KEY ix_atev_datum (datum)
+  KEY ix_atev_datum (datum),
+  KEY ix_atev_datum_kat (datum, kategoria)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS tszemelyeknev (

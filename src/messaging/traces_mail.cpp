@@ -17,10 +17,12 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
+#include "messaging/messenger.h"
 
 namespace vp {
 
 void registerMessagingScreens() {
+  registerScreen(QStringLiteral("Form34"), [] { return new Form34; });
   registerLongLived(QStringLiteral("Form41"), [] { return static_cast<QWidget*>(&Form41::instance()); });
 }
 

@@ -98,12 +98,12 @@ void dotted(MmPainter& m, double x, double y, const QString& caption, double rig
   m.textAt(end, y, dots);
 }
 
+}  // namespace
+
 QString siteAddress() {
   const QString a = Settings::current().site.value(QStringLiteral("site"), QStringLiteral("address")).trimmed();
   return a.isEmpty() ? QStringLiteral("3994 Tornavés, Vágóhíd utca 1.") : a;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Form11: the live-animal acceptance tag

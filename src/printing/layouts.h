@@ -17,6 +17,9 @@ class QLabel;
 
 namespace vp::print {
 
+// The site's postal address as the layouts print it (site.ini [site] address).
+QString siteAddress();
+
 class Layout : public QWidget {
   Q_OBJECT
  public:
