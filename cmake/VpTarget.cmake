@@ -16,8 +16,8 @@ function(vp_library name)
   vp_target(${name})
 endfunction()
 
-# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with a
-# fresh database of its own on the throwaway server (tests/support).
+# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen on a screen of the
+# office size (1366 x 768), with a fresh database of its own on the throwaway server (tests/support).
 function(vp_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})

@@ -20,6 +20,13 @@ void bindGrid(QTableView* grid, DataSource* source) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+  // The hidden key an editable grid adds to a shared dataset stays hidden here too.
+  auto hideKey = [grid, source] {
+    for (int c = 0; c < source->columnCount(); ++c)
+      if (source->headerData(c, Qt::Horizontal).toString() == QLatin1String("vp_row_id")) grid->setColumnHidden(c, true);
+  };
+  hideKey();
+  QObject::connect(source, &QAbstractItemModel::modelReset, grid, hideKey);
   QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                    [source](const QModelIndex& current) {
                      if (Dataset* ds = source->dataSet(); ds && current.isValid()) ds->setRecNo(current.row());
@@ -114,10 +121,11 @@ void sizeColumns(QTableView* grid) {
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
   Dataset* ds = nullptr;
   if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
-  const int rows = model->rowCount();
+  else ds = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());  // an editable grid
+  const int rows = ds ? ds->recordCount() : model->rowCount();
   const int cols = model->columnCount();
   auto textAt = [&](int r, int c) {
-    return ds ? ds->value(r, c).toString() : model->index(r, c).data().toString();
+    return ds ? ds->displayText(r, c) : model->index(r, c).data().toString();
   };
   std::vector<std::vector<int>> byLength;
   std::vector<unsigned char> seen(0x10000, 0);

@@ -28,13 +28,13 @@
 #include "db/errors.h"
 #include "intake/delivery_sheet.h"
 #include "intake/handoffs.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
-using intake::fieldLabel;
-using intake::lineEdit;
-using intake::makeRed;
+using vp::fieldLabel;
+using vp::lineEdit;
+using vp::makeRed;
 
 namespace {
 
@@ -127,7 +127,7 @@ void Form10::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(6);
-  Panel5 = intake::bannerPanel(QStringLiteral("Panel5"), QStringLiteral(" -= Bárca rögzítés =- "), this);
+  Panel5 = vp::bannerPanel(QStringLiteral("Panel5"), QStringLiteral(" -= Bárca rögzítés =- "), this);
   root->addWidget(Panel5);
 
   auto* top = new QHBoxLayout;
@@ -152,7 +152,7 @@ void Form10::buildUi() {
   };
 
   // Search row.
-  RadioGroup1 = new intake::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Keresés:"),
+  RadioGroup1 = new vp::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Keresés:"),
                                        {QStringLiteral("Bér"), QStringLiteral("Saját")}, Qt::Horizontal, GroupBox1);
   RadioGroup1->setItemIndex(0);
   Edit1 = lineEdit(QStringLiteral("Edit1"), GroupBox1);
@@ -215,7 +215,7 @@ void Form10::buildUi() {
   addPair(LabeledEdit10, QStringLiteral("Megye:"), row++, 2);
 
   LabeledEdit4 = lineEdit(QStringLiteral("LabeledEdit4"), GroupBox1);
-  intake::forceUpperCase(LabeledEdit4);
+  vp::forceUpperCase(LabeledEdit4);
   {
     QFont f = LabeledEdit4->font();
     f.setBold(true);
@@ -224,7 +224,7 @@ void Form10::buildUi() {
   LabeledEdit5 = lineEdit(QStringLiteral("LabeledEdit5"), GroupBox1);
   addPair(LabeledEdit4, kSerialCaption, row, 0);
   {
-    QLabel* l = intake::labelOf(LabeledEdit4);
+    QLabel* l = vp::labelOf(LabeledEdit4);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -245,8 +245,8 @@ void Form10::buildUi() {
 
   ComboBox2 = combo(QStringLiteral("ComboBox2"), true, GroupBox1);
   ComboBox3 = combo(QStringLiteral("ComboBox3"), true, GroupBox1);
-  intake::forceUpperCase(ComboBox2->lineEdit());
-  intake::forceUpperCase(ComboBox3->lineEdit());
+  vp::forceUpperCase(ComboBox2->lineEdit());
+  vp::forceUpperCase(ComboBox3->lineEdit());
   {
     g->addWidget(fieldLabel(ComboBox2, QStringLiteral("Rendszám:"), GroupBox1), row, 0, Qt::AlignRight);
     auto* h = new QHBoxLayout;
@@ -456,14 +456,14 @@ void Form10::openRegisters() {
   }
 }
 
-QString Form10::serialCaption() const { return intake::captionOf(LabeledEdit4); }
+QString Form10::serialCaption() const { return vp::captionOf(LabeledEdit4); }
 
 QString Form10::storedSerial() const {
   const QString typed = LabeledEdit4->text().trimmed();
   return serialCaption() == kForeignCaption ? kForeignCaption + typed : typed;
 }
 
-void Form10::setSerialCaption(const QString& caption) { intake::labelOf(LabeledEdit4)->setText(caption); }
+void Form10::setSerialCaption(const QString& caption) { vp::labelOf(LabeledEdit4)->setText(caption); }
 
 void Form10::CheckBox2Change() { setSerialCaption(CheckBox2->isChecked() ? kForeignCaption : kSerialCaption); }
 

@@ -1,5 +1,7 @@
 #include "printing/preview.h"
 
+#include "app/activation.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -241,7 +243,9 @@ void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* p
     lastPdf() = path;
     return;
   }
-  PreviewWindow w(std::move(doc), parent);
+  OwnDialogScope own;  // its closing is not the user coming back to the screen
+  PreviewWindow w(std::move(doc), dialogParent(parent));
+  keepAboveParent(&w);
   if (fullScreen) w.setWindowState(w.windowState() | Qt::WindowFullScreen);
   else if (maximized) w.setWindowState(w.windowState() | Qt::WindowMaximized);
   w.exec();

@@ -19,7 +19,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_booking.h"
 
 namespace vp::slaughter {

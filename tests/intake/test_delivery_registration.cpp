@@ -19,7 +19,7 @@
 #include "db/dataset.h"
 #include "intake/delivery_registration.h"
 #include "intake/delivery_sheet.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 #include "intake_fixtures.h"
 #include "messaging/traces_mail.h"
 #include "printing/printer.h"
