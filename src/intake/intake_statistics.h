@@ -18,9 +18,9 @@ class QTableView;
 namespace vp {
 
 class Dataset;
+class RadioGroup;
 
 namespace intake {
-class RadioGroup;
 
 // The three statements of one criterion with their parameters.
 struct StatisticsQuery {
