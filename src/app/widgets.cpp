@@ -1,5 +1,7 @@
 #include "app/widgets.h"
 
+#include "app/windows.h"
+
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -143,8 +145,9 @@ void finishDialog(QDialog* dialog, const QString& caption, const QSize& size) {
     // Room for the window's title bar and frame, which the available area still includes.
     shown = shown.boundedTo(QSize(area.width(), area.height() - 40));
   }
-  dialog->setFixedSize(shown);
-  if (screen) dialog->move(area.center() - QPoint(shown.width() / 2, shown.height() / 2 + 20));
+  // Fixed at that size (less the window frame where the screen is smaller), centred with its title bar on
+  // the screen.
+  openSized(dialog, shown, true);
 }
 
 QTableView* makeGrid(QWidget* parent, const QString& name) {
