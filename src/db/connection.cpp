@@ -1,5 +1,9 @@
 #include "db/connection.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -164,6 +168,85 @@ void Connection::fail(const QString& message, const QString& code, const QString
 }
 
 namespace {
+// A value as a literal of the statement's text, escaped by the client library for the session.
+QByteArray literal(MYSQL* m, const QVariant& value) {
+  const QVariant v = bindable(value);
+  if (v.isNull()) return QByteArrayLiteral("NULL");
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
+    case QMetaType::SChar:
+      return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+    case QMetaType::UChar:
+      return QByteArray::number(v.toULongLong());
+    case QMetaType::Double: case QMetaType::Float: {
+      const double d = v.toDouble();
+      if (!std::isfinite(d)) return QByteArrayLiteral("NULL");
+      // The shortest text that reads back as the same double, with an exponent so that the server
+      // takes it as a floating-point value (as a bound double is), not as an exact decimal.
+      QByteArray t = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+      if (!t.contains('e')) t += "e0";
+      return t;
+    }
+    case QMetaType::QDate: return '\'' + v.toDate().toString(Qt::ISODate).toLatin1() + '\'';
+    case QMetaType::QTime: return '\'' + v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1() + '\'';
+    case QMetaType::QDateTime:
+      return '\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + '\'';
+    case QMetaType::QByteArray: return "X'" + v.toByteArray().toHex() + '\'';
+    default: break;
+  }
+  const QByteArray raw = v.toString().toUtf8();
+  QByteArray out(raw.size() * 2 + 3, Qt::Uninitialized);
+  out[0] = '\'';
+  const unsigned long n = mysql_real_escape_string(m, out.data() + 1, raw.constData(), static_cast<unsigned long>(raw.size()));
+  out[qsizetype(n) + 1] = '\'';
+  out.truncate(qsizetype(n) + 2);
+  return out;
+}
+
+// The statement with every :name outside quotes and comments replaced by its value's literal; the
+// first placeholder that has no value is named in *missing.
+QByteArray inlineParameters(MYSQL* m, const QString& sql, const Params& params, QString* missing) {
+  QByteArray out;
+  out.reserve(sql.size() + 64);
+  const qsizetype n = sql.size();
+  auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  qsizetype done = 0;  // sql[done, i) is still to be copied
+  auto flush = [&](qsizetype upTo) { out += QStringView(sql).mid(done, upTo - done).toUtf8(); done = upTo; };
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`') {
+      for (++i; i < n && sql[i] != c; ++i)
+        if (sql[i] == u'\\' && c != u'`') ++i;
+    } else if (c == u'#' || (c == u'-' && i + 2 < n && sql[i + 1] == u'-' && sql[i + 2].isSpace())) {
+      while (i < n && sql[i] != u'\n') ++i;
+    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      i += 2;
+      while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/')) ++i;
+      ++i;
+    } else if (c == u':' && i + 1 < n && isNameChar(sql[i + 1]) && (i == 0 || sql[i - 1] != u':')) {
+      qsizetype end = i + 1;
+      while (end < n && isNameChar(sql[end])) ++end;
+      const QString name = sql.mid(i, end - i);
+      bool found = false;
+      for (const auto& [key, value] : params.items()) {
+        if (key == name) {
+          flush(i);
+          out += literal(m, value);
+          done = end;
+          found = true;
+          break;
+        }
+      }
+      if (!found && missing->isEmpty()) *missing = name.mid(1);
+      i = end - 1;
+    }
+  }
+  flush(n);
+  return out;
+}
+
 MYSQL* nativeHandle(const QSqlDatabase& db) {
   QVariant h = db.driver()->handle();
   if (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0) return nullptr;
@@ -190,10 +273,23 @@ void Connection::reopenIfIdleAndDropped() {
   }
 }
 
-MYSQL_RES* Connection::runStored(const QString& sql) {
+void Connection::stream(const QString& sql, const Params& params, const ColumnsSink& columns, const RowSink& row) {
   refuseIfTransactionLost(sql);
   reopenIfIdleAndDropped();
-  const QByteArray text = sql.toUtf8();
+  QByteArray text;
+  if (params.isEmpty()) {
+    text = sql.toUtf8();
+  } else {
+    MYSQL* m = nativeHandle(database());
+    if (!m) fail(QStringLiteral("no client handle"), QStringLiteral("2006"), sql);
+    QString missing;
+    text = inlineParameters(m, sql, params, &missing);
+    if (!missing.isEmpty())
+      throw DbError(QStringLiteral("Adatbázis hiba történt."),
+                    QStringLiteral("No value for the parameter :%1 of: %2").arg(missing, sql));
+  }
+  // The statement and the head of its result (rows are read after): a lost connection here may be
+  // reopened and the statement run once more.
   auto attempt = [&](unsigned* code, QString* message) -> MYSQL_RES* {
     MYSQL* m = nativeHandle(database());
     if (!m) {
@@ -206,14 +302,11 @@ MYSQL_RES* Connection::runStored(const QString& sql) {
       *message = QString::fromUtf8(mysql_error(m));
       return nullptr;
     }
-    MYSQL_RES* res = mysql_store_result(m);
+    MYSQL_RES* res = mysql_use_result(m);
     if (!res && mysql_field_count(m) != 0) {
       *code = mysql_errno(m);
       *message = QString::fromUtf8(mysql_error(m));
       return nullptr;
-    }
-    while (mysql_more_results(m) && mysql_next_result(m) == 0) {
-      if (MYSQL_RES* extra = mysql_store_result(m)) mysql_free_result(extra);
     }
     *code = 0;
     return res;
@@ -231,12 +324,26 @@ MYSQL_RES* Connection::runStored(const QString& sql) {
     }
     if (code != 0) fail(QStringLiteral("%1 (%2)").arg(message).arg(code), QString::number(code), sql);
   }
+  MYSQL* m = nativeHandle(database());
+  if (res) {
+    // The rows as they arrive; freeing the result reads whatever a throwing sink left unread.
+    struct Free {
+      MYSQL_RES* r;
+      ~Free() { mysql_free_result(r); }
+    } guard{res};
+    const unsigned cols = mysql_num_fields(res);
+    columns(mysql_fetch_fields(res), cols);
+    while (MYSQL_ROW r = mysql_fetch_row(res)) row(r, mysql_fetch_lengths(res));
+    if (mysql_errno(m) != 0) {
+      code = mysql_errno(m);
+      message = QString::fromUtf8(mysql_error(m));
+      fail(QStringLiteral("%1 (%2)").arg(message).arg(code), QString::number(code), sql);
+    }
+  }
+  while (m && mysql_more_results(m) && mysql_next_result(m) == 0) {
+    if (MYSQL_RES* extra = mysql_store_result(m)) mysql_free_result(extra);
+  }
   idle_.start();
-  return res;
-}
-
-void Connection::freeResult(MYSQL_RES* res) {
-  if (res) mysql_free_result(res);
 }
 
 qint64 Connection::threadId() { return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 struct st_mysql_res;
 using MYSQL_RES = st_mysql_res;
+struct st_mysql_field;
+using MYSQL_FIELD = st_mysql_field;
 
 namespace vp {
 
@@ -64,11 +67,17 @@ class Connection {
   // A connection the server has dropped is reopened and the statement run once more, as long as
   // doing so cannot write twice. Throws DbError.
   QSqlQuery run(const QString& sql, const Params& params = {});
-  // Runs a statement without parameters through the client library itself and returns its whole,
-  // client-side result (nullptr for a statement that returns no rows); the caller frees it with
-  // freeResult(). The same reopening rules as run(). Throws DbError.
-  MYSQL_RES* runStored(const QString& sql);
-  static void freeResult(MYSQL_RES* res);
+  // Runs a select statement through the client library itself and hands over its result as it
+  // arrives: `columns` gets the result's fields once, then `row` each row (the cells as the server sent
+  // them, a NULL as a null pointer, valid only during the call). Nothing is held here, so a large list
+  // costs only what the caller keeps of it. Parameters are written into the statement as literals
+  // with the client library's escaping (texts quoted, whole numbers as they are, fractions as
+  // floating-point literals, dates in ISO form, a null number as NULL, a missing value as the empty
+  // text); a placeholder with no value is refused before anything runs. The same reopening rules as
+  // run() until the first row; a connection lost while the rows arrive throws DbError.
+  using ColumnsSink = std::function<void(const MYSQL_FIELD* fields, unsigned count)>;
+  using RowSink = std::function<void(char** cells, const unsigned long* lengths)>;
+  void stream(const QString& sql, const Params& params, const ColumnsSink& columns, const RowSink& row);
 
   // Runs a statement that returns no rows; the number of rows it changed.
   int execute(const QString& sql, const Params& params = {});

@@ -80,26 +80,61 @@ Dataset::Dataset(QObject* parent, Connection* con) : QAbstractTableModel(parent)
 Dataset::~Dataset() { freeRaw(); }
 
 void Dataset::freeRaw() {
-  Connection::freeResult(raw_);
-  raw_ = nullptr;
-  rawRows_.clear();
-  rawLengths_.clear();
+  store_ = Rows();
   rawTypes_.clear();
+}
+
+void Dataset::Rows::append(size_t cols, char** cells, const unsigned long* lengths) {
+  size_t bytes = 0;
+  for (size_t c = 0; c < cols; ++c) bytes += cells[c] ? lengths[c] : 0;
+  const bool wide = bytes > 0x7FFF;
+  const size_t need = (wide ? 4 : 2) * cols + bytes + 1;  // every row starts on an even byte (the tag bit)
+  if (need > left) {
+    // Blocks grow with the list (4 KB first, then doubling up to 1 MB), so a short list stays small
+    // and a long one wastes at most the end of its last block.
+    nextBlock = nextBlock == 0 ? 4096 : std::min<size_t>(nextBlock * 2, 1 << 20);
+    const size_t size = std::max(need, nextBlock);
+    blocks.emplace_back(new char[size]);
+    at = blocks.back().get();
+    left = size;
+  }
+  char* row = at;
+  if (reinterpret_cast<quintptr>(row) & 1) ++row;
+  char* text = row + (wide ? 4 : 2) * cols;
+  quint32 end = 0;
+  for (size_t c = 0; c < cols; ++c) {
+    quint32 mark = 0;
+    if (cells[c]) {
+      std::memcpy(text + end, cells[c], lengths[c]);
+      end += quint32(lengths[c]);
+    } else {
+      mark = wide ? 0x80000000u : 0x8000u;
+    }
+    if (wide) {
+      const quint32 e = end | mark;
+      std::memcpy(row + 4 * c, &e, 4);
+    } else {
+      const quint16 e = quint16(end | mark);
+      std::memcpy(row + 2 * c, &e, 2);
+    }
+  }
+  const size_t used = size_t(text + end - at);
+  at += used;
+  left -= used;
+  data.push_back(reinterpret_cast<char*>(reinterpret_cast<quintptr>(row) | (wide ? 1 : 0)));
 }
 
 bool Dataset::rawColumn(int column, RawColumn* out) const {
   const char* text = nullptr;
   int bytes = 0;
   if (rows_ == 0 || !rawText(0, column, &text, &bytes)) return false;
-  out->rows = rawRows_.data();
-  out->lengths = rawLengths_.data();
-  out->stride = size_t(names_.size());
+  out->ds = this;
   out->column = column;
   return true;
 }
 
 bool Dataset::rawText(int row, int column, const char** text, int* bytes) const {
-  if (!raw_ || row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
+  if (row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
   switch (rawTypes_[size_t(column)]) {
     case QMetaType::QString: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
     case QMetaType::ULongLong:
@@ -107,9 +142,9 @@ bool Dataset::rawText(int row, int column, const char** text, int* bytes) const 
     default:
       return false;  // numbers with decimals and dates are shown in a form of their own
   }
-  const size_t i = size_t(row) * size_t(names_.size()) + size_t(column);
-  *text = rawRows_[size_t(row)][column];
-  *bytes = *text ? int(rawLengths_[i]) : 0;
+  const Cell c = cellBytes(row, column);
+  *text = c.text;
+  *bytes = c.bytes;
   return true;
 }
 
@@ -120,69 +155,32 @@ void Dataset::setSql(const QString& sql) {
 }
 
 void Dataset::open() {
-  if (params_.isEmpty()) {
-    // Without parameters the rows stay as the client library holds them and are converted only as
-    // they are shown or read: a large list opens at the speed of the fetch itself.
-    MYSQL_RES* res = connection().runStored(sql_);
-    beginResetModel();
-    freeRaw();
-    cells_.clear();
-    names_.clear();
-    decimals_.clear();
-    rows_ = 0;
-    if (res) {
-      raw_ = res;
-      const unsigned cols = mysql_num_fields(res);
-      const MYSQL_FIELD* fields = mysql_fetch_fields(res);
-      names_.reserve(cols);
-      rawTypes_.reserve(cols);
-      for (unsigned i = 0; i < cols; ++i) {
-        names_ << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
-        rawTypes_.push_back(metaTypeOf(fields[i]));
-        const bool fixed = (fields[i].type == MYSQL_TYPE_NEWDECIMAL || fields[i].type == MYSQL_TYPE_DECIMAL) &&
-                           fields[i].decimals < 31;
-        decimals_.push_back(fixed ? int(fields[i].decimals) : -1);
-      }
-      const auto n = size_t(mysql_num_rows(res));
-      rawRows_.reserve(n);
-      rawLengths_.reserve(n * cols);
-      while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        const unsigned long* len = mysql_fetch_lengths(res);
-        rawRows_.push_back(row);
-        rawLengths_.insert(rawLengths_.end(), len, len + cols);
-      }
-      rows_ = int(rawRows_.size());
-    }
-    cur_ = 0;
-    active_ = true;
-    endResetModel();
-    emit opened();
-    emit currentRowChanged(cur_);
-    return;
-  }
-  QSqlQuery q = connection().run(sql_, params_);
+  // The rows are kept as the server sent them and converted only as they are shown or read: a large
+  // list opens at the speed of the fetch itself and takes little more memory than its texts. What is
+  // shown stays until the new rows are all here (a failed statement changes nothing).
+  QStringList names;
+  std::vector<int> types, decimals;
+  Rows rows;
+  connection().stream(
+      sql_, params_,
+      [&](const MYSQL_FIELD* fields, unsigned cols) {
+        names.reserve(cols);
+        types.reserve(cols);
+        for (unsigned i = 0; i < cols; ++i) {
+          names << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+          types.push_back(metaTypeOf(fields[i]));
+          const bool fixed =
+              (fields[i].type == MYSQL_TYPE_NEWDECIMAL || fields[i].type == MYSQL_TYPE_DECIMAL) && fields[i].decimals < 31;
+          decimals.push_back(fixed ? int(fields[i].decimals) : -1);
+        }
+      },
+      [&](char** cells, const unsigned long* lengths) { rows.append(size_t(names.size()), cells, lengths); });
   beginResetModel();
-  freeRaw();
-  const QSqlRecord rec = q.record();
-  const int cols = rec.count();
-  names_.clear();
-  names_.reserve(cols);
-  decimals_.clear();
-  for (int i = 0; i < cols; ++i) {
-    names_ << rec.fieldName(i);
-    // The driver gives a column's declared decimals as its precision (31: not fixed, a FLOAT or DOUBLE).
-    const QSqlField f = rec.field(i);
-    const int dec = f.precision();
-    decimals_.push_back(f.metaType().id() == QMetaType::Double && dec >= 0 && dec < 31 ? dec : -1);
-  }
-  cells_.clear();
-  rows_ = 0;
-  const int hint = q.size();
-  if (hint > 0) cells_.reserve(qsizetype(hint) * cols);
-  while (q.next()) {
-    for (int i = 0; i < cols; ++i) cells_.append(q.value(i));
-    ++rows_;
-  }
+  names_ = std::move(names);
+  rawTypes_ = std::move(types);
+  decimals_ = std::move(decimals);
+  store_ = std::move(rows);
+  rows_ = int(store_.data.size());
   cur_ = 0;
   active_ = true;
   endResetModel();
@@ -202,7 +200,6 @@ void Dataset::close() {
   freeRaw();
   names_.clear();
   decimals_.clear();
-  cells_.clear();
   rows_ = 0;
   cur_ = 0;
   active_ = false;
@@ -219,11 +216,8 @@ int Dataset::fieldIndex(const QString& name) const {
 
 QVariant Dataset::value(int row, int column) const {
   if (row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return {};
-  if (raw_) {
-    const size_t i = size_t(row) * size_t(names_.size()) + size_t(column);
-    return convertCell(rawRows_[size_t(row)][column], rawLengths_[i], rawTypes_[size_t(column)]);
-  }
-  return cells_[qsizetype(row) * names_.size() + column];
+  const Cell c = cellBytes(row, column);
+  return convertCell(c.text, static_cast<unsigned long>(c.bytes), rawTypes_[size_t(column)]);
 }
 
 QVariant Dataset::value(int row, const QString& field) const {
@@ -281,7 +275,7 @@ QVariant Dataset::data(const QModelIndex& index, int role) const {
     return v;
   }
   if (role == Qt::TextAlignmentRole) {
-    const int type = raw_ ? rawTypes_[size_t(index.column())] : value(index.row(), index.column()).typeId();
+    const int type = rawTypes_[size_t(index.column())];
     switch (type) {
       case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
       case QMetaType::Double:

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/connection.h"
@@ -55,20 +57,23 @@ class Dataset : public QAbstractTableModel {
   QString displayText(int row, int column) const;
   // The fixed decimals of a column (DECIMAL(m,d), AVG, SUM of decimals), -1 for none.
   int columnDecimals(int column) const { return column >= 0 && column < int(decimals_.size()) ? decimals_[size_t(column)] : -1; }
-  // The cell's UTF-8 text as the server sent it, without a copy, where the rows are held that way
-  // (statements without parameters) and the text is exactly what the grid shows (texts and whole
-  // numbers); false otherwise. A NULL gives a null pointer and 0 bytes.
+  // The cell's UTF-8 text as the server sent it, without a copy, where the text is exactly what the
+  // grid shows (texts and whole numbers); false otherwise. A NULL gives a null pointer and 0 bytes.
   bool rawText(int row, int column, const char** text, int* bytes) const;
   // The same for a whole column at once (valid while the dataset stays open and unchanged).
   struct RawColumn {
-    char** const* rows = nullptr;
-    const unsigned long* lengths = nullptr;
-    size_t stride = 0;
+    const Dataset* ds = nullptr;
     int column = 0;
-    const char* text(int row) const { return rows[row][column]; }
-    int bytes(int row) const { return rows[row][column] ? int(lengths[size_t(row) * stride + size_t(column)]) : 0; }
+    const char* text(int row) const { return ds->cellBytes(row, column).text; }
+    int bytes(int row) const { return ds->cellBytes(row, column).bytes; }
   };
   bool rawColumn(int column, RawColumn* out) const;
+  // A cell as held: its bytes as the server sent them (a NULL: a null pointer, 0 bytes). No checks.
+  struct Cell {
+    const char* text;
+    int bytes;
+  };
+  Cell cellBytes(int row, int column) const;
 
   // The cursor (the current record).
   int recNo() const { return cur_; }
@@ -97,18 +102,49 @@ class Dataset : public QAbstractTableModel {
   void freeRaw();
 
   QStringList names_;
-  QVector<QVariant> cells_;  // rows of a statement with parameters, converted as they arrived
-  // Rows of a statement without parameters: the client library's own result, converted cell by cell
-  // only when a cell is asked for.
-  MYSQL_RES* raw_ = nullptr;
-  std::vector<char**> rawRows_;
-  std::vector<unsigned long> rawLengths_;
+  // The rows, copied from the client library as they arrive into blocks of our own: each row is the
+  // end of every cell within the row (16 bits, or 32 for a row longer than 32 KB; the top bit marks a
+  // NULL) followed by the cells' bytes. Cells are converted only when asked for.
+  struct Rows {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* at = nullptr;
+    size_t left = 0;
+    size_t nextBlock = 0;
+    std::vector<char*> data;  // each row's start; the low bit tags a row with 32-bit ends
+    void append(size_t cols, char** cells, const unsigned long* lengths);
+  };
+  Rows store_;
   std::vector<int> rawTypes_;
   std::vector<int> decimals_;  // per column, -1 when not fixed
   int rows_ = 0;
   int cur_ = 0;
   bool active_ = false;
 };
+
+inline Dataset::Cell Dataset::cellBytes(int row, int column) const {
+  const auto tagged = reinterpret_cast<quintptr>(store_.data[size_t(row)]);
+  const char* head = reinterpret_cast<const char*>(tagged & ~quintptr(1));
+  quint32 end, start = 0;
+  bool null;
+  if (tagged & 1) {
+    std::memcpy(&end, head + 4 * column, 4);
+    if (column > 0) std::memcpy(&start, head + 4 * (column - 1), 4);
+    null = end & 0x80000000u;
+    end &= 0x7FFFFFFFu;
+    start &= 0x7FFFFFFFu;
+    head += 4 * names_.size();
+  } else {
+    quint16 e, b = 0;
+    std::memcpy(&e, head + 2 * column, 2);
+    if (column > 0) std::memcpy(&b, head + 2 * (column - 1), 2);
+    null = e & 0x8000u;
+    end = e & 0x7FFFu;
+    start = b & 0x7FFFu;
+    head += 2 * names_.size();
+  }
+  if (null) return {nullptr, 0};
+  return {head + start, int(end - start)};
+}
 
 // Links a dataset to the grids and lookup boxes that show it; pointing it at another dataset rewires them all.
 class DataSource : public QIdentityProxyModel {

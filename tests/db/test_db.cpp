@@ -194,8 +194,8 @@ class TestDb : public QObject {
   }
 
  private slots:
-  // A statement without parameters keeps its rows as the client library returned them and converts
-  // cells when read; with parameters they are converted as fetched. Both must give the same values.
+  // A statement keeps its rows as the client library returned them and converts cells when read,
+  // with parameters or without: both must give the same values.
   void bothResultPathsAgree() {
     test::truncate({QStringLiteral("beszallitasok")});
     test::sql(QStringLiteral("INSERT INTO beszallitasok (datum, ora, tenyeszet, db, kg) VALUES "
@@ -229,8 +229,58 @@ class TestDb : public QObject {
     int bytes = 0;
     QVERIFY(plain.rawText(0, 2, &raw, &bytes));
     QCOMPARE(QString::fromUtf8(raw, bytes), QStringLiteral("Őri Ödön Kft."));
-    QVERIFY(!bound.rawText(0, 2, &raw, &bytes));
+    QVERIFY(bound.rawText(0, 2, &raw, &bytes));
     QVERIFY(!plain.rawText(0, 8, &raw, &bytes));  // a decimal is shown in a form of its own
+  }
+
+  // Parameter values are written into the statement as literals: whatever a text holds comes back
+  // verbatim and changes nothing of the statement; numbers, dates and NULL keep their meaning.
+  void parameterValuesAsLiterals_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("quotes") << QVariant(QStringLiteral("O'Brien \"Kft\" `x`")) << "O'Brien \"Kft\" `x`";
+    QTest::newRow("backslash") << QVariant(QStringLiteral("C:\\temp\\'")) << "C:\\temp\\'";
+    QTest::newRow("injection") << QVariant(QStringLiteral("' OR 1=1; DROP TABLE atev; -- ")) << "' OR 1=1; DROP TABLE atev; -- ";
+    QTest::newRow("comment and placeholder") << QVariant(QStringLiteral("/* :b */ # :c")) << "/* :b */ # :c";
+    QTest::newRow("wildcards") << QVariant(QStringLiteral("100%_")) << "100%_";
+    QTest::newRow("emoji, combining") << QVariant(QStringLiteral("🐖 e\u0301")) << QStringLiteral("🐖 e\u0301");
+    QTest::newRow("control bytes") << QVariant(QString::fromUtf8("a\0b\nc\x1a", 7)) << QString::fromUtf8("a\0b\nc\x1a", 7);
+    QTest::newRow("null text") << QVariant(QString()) << "";
+    QTest::newRow("whole number") << QVariant(-42) << "-42";
+    QTest::newRow("fraction") << QVariant(0.1) << "0.1";
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "2024-02-29";
+    QTest::newRow("null number") << QVariant(QMetaType(QMetaType::Int)) << "NULL";
+  }
+  void parameterValuesAsLiterals() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    Dataset ds;
+    ds.setSql(QStringLiteral("SELECT ':v -- :v' AS kept, IFNULL(:v, 'NULL') AS v, :v = :v AS same, "
+                             "CAST(:v AS CHAR) = CAST(:v AS CHAR) AS twice /* :nincs */"));
+    ds.setParam(QStringLiteral("v"), value);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.text(0, QStringLiteral("kept")), QStringLiteral(":v -- :v"));
+    QString got = ds.text(0, QStringLiteral("v"));
+    if (value.typeId() == QMetaType::Double) got = QString::number(got.toDouble());
+    QCOMPARE(got, expected);
+  }
+  void parameterTypesCompareAsBound() {
+    test::truncate({QStringLiteral("atev")});
+    test::sql(QStringLiteral("INSERT INTO atev (datum, kategoria, suly) VALUES ('2024-02-29', 'K3', '10'), ('2024-03-01', 'K1', '5')"));
+    Dataset ds;
+    ds.setSql(QStringLiteral("SELECT kategoria FROM atev WHERE datum = :d AND ID > :id AND 0.1 = :f ORDER BY ID"));
+    ds.setParam(QStringLiteral("d"), QDate(2024, 2, 29));
+    ds.setParam(QStringLiteral("id"), 0);
+    ds.setParam(QStringLiteral("f"), 0.1);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.text(0, QStringLiteral("kategoria")), QStringLiteral("K3"));
+    // A placeholder without a value is refused before anything runs.
+    Dataset missing;
+    missing.setSql(QStringLiteral("SELECT kategoria FROM atev WHERE datum = :d AND kategoria = :k"));
+    missing.setParam(QStringLiteral("d"), QDate(2024, 2, 29));
+    QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
   }
 
   void schemaTwiceChangesNothing() {
