@@ -72,9 +72,9 @@ int measureMode(int argc, char** argv) {
     return 1;
   }
   {
-    // What any screen costs once (fonts, styles, a grid): not the rows'.
-    QTableView warm;
-    warm.show();
+    // What the screen costs once (its classes' statics, styles, fonts): not the rows'. The instance's
+    // own memory comes back when it closes, so the one measured below still pays for its widgets.
+    Form2 warm;
     QApplication::processEvents();
   }
   const qint64 before = statusKb("VmRSS");

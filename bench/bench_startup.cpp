@@ -99,7 +99,7 @@ double timeChild(const QString& mode, bool print) {
   }
   QByteArray out;
   while (!out.contains("READY") && child.state() != QProcess::NotRunning) {
-    child.waitForReadyReadStandardOutput(100);
+    child.waitForReadyRead(100);
     out += child.readAllStandardOutput();
   }
   const double ms = t.nsecsElapsed() / 1e6;

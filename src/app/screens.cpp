@@ -1,6 +1,9 @@
 #include "app/screens.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QTimer>
+#include <memory>
 #include <QLabel>
 #include <QWidget>
 
@@ -47,7 +50,24 @@ const QStringList& longLivedOrder() {
 }
 
 void createLongLivedScreens() {
-  for (const QString& form : longLivedOrder()) longLived(form);
+  // The login screen comes first, so the user can type at once; the others follow in their order,
+  // one per turn of the event loop, while the login screen is already on the screen.
+  const QString login = QStringLiteral("Form21");
+  longLived(login);
+  QStringList rest = longLivedOrder();
+  rest.removeAll(login);
+  auto next = std::make_shared<std::function<void(int)>>();
+  *next = [rest, next](int i) {
+    if (i >= rest.size()) {
+      *next = nullptr;  // breaks the cycle of the function holding itself
+      return;
+    }
+    longLived(rest[i]);
+    QTimer::singleShot(0, qApp, [next, i] {
+      if (*next) (*next)(i + 1);
+    });
+  };
+  QTimer::singleShot(0, qApp, [next] { (*next)(0); });
 }
 
 void setBanner(QWidget* screen, const QString& panelName, const QString& text) {

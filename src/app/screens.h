@@ -23,7 +23,8 @@ bool hasLongLived(const QString& form);
 QWidget* longLived(const QString& form);  // nullptr when not registered
 // The start-up order of the long-lived screens after the main window.
 const QStringList& longLivedOrder();
-// Creates the registered long-lived screens in that order.
+// Creates the registered long-lived screens in that order, the login screen first and at once, the
+// others from the event loop right after.
 void createLongLivedScreens();
 
 // Sets the text of the screen's banner panel (a label found by its object name).
