@@ -6,6 +6,7 @@
 #include <QVector>
 #include <xlsxwriter.h>
 
+#include "app/numeric_locale.h"
 #include "bench_support.h"
 #include "export/export.h"
 
@@ -80,9 +81,10 @@ struct Direct {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  vp::keepCNumericLocale();
   QTemporaryDir dir;
   const MemoryTable table;
-  const int runs = 3;
+  const int runs = vp::bench::runs(3);
   const Direct direct(table);
   const double baseline = vp::bench::bestOf(runs, [&] { direct.write(dir.filePath("direct.xlsx")); });
   const double xls = vp::bench::bestOf(runs, [&] { vp::xport::writeXls(dir.filePath("program.xls"), table); });

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "app/numeric_locale.h"
 #include "bench_support.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -52,6 +53,7 @@ void directPdf(vp::Dataset& ds, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();
   vp::Connection::zcon().open(vp::Settings::current().dbParams());
   vp::Dataset ds;
   ds.setSql(kSql.arg(kRows));
@@ -63,18 +65,18 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const vp::print::lrf::Template t = vp::print::lrf::load(vp::programFile(QStringLiteral("templates/napivagas.lrf")));
   int pages = 0;
-  const double engine = vp::bench::bestOf(3, [&] {
+  const double engine = vp::bench::bestOf(vp::bench::runs(3), [&] {
     auto doc = vp::print::buildReport(t, {{QStringLiteral("frDBDataSet1"), &ds}},
                                       [](const QString& n) { return n == u"osszesen" ? QStringLiteral("1") : QString(); });
     pages = doc->pageCount();
     vp::print::writePdf(*doc, dir.filePath(QStringLiteral("engine.pdf")));
   });
   std::shared_ptr<vp::print::ReportDocument> built;
-  const double prepareOnly = vp::bench::bestOf(3, [&] {
+  const double prepareOnly = vp::bench::bestOf(vp::bench::runs(3), [&] {
     built = vp::print::buildReport(t, {{QStringLiteral("frDBDataSet1"), &ds}}, {});
   });
   std::printf("preparing the pages alone: %.1f ms\n", prepareOnly);
-  const double direct = vp::bench::bestOf(3, [&] { directPdf(ds, dir.filePath(QStringLiteral("direct.pdf"))); });
+  const double direct = vp::bench::bestOf(vp::bench::runs(3), [&] { directPdf(ds, dir.filePath(QStringLiteral("direct.pdf"))); });
   std::printf("%d rows, %d pages\n", ds.recordCount(), pages);
   vp::bench::report("report_5000_rows_pdf", engine, direct);
   return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QString>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,13 @@
 #include "app/settings.h"
 
 namespace vp::bench {
+
+// How many runs a measurement takes: VP_BENCH_RUNS when set (the test command's smoke run sets 1),
+// otherwise `fallback`.
+inline int runs(int fallback) {
+  const int n = qEnvironmentVariableIntValue("VP_BENCH_RUNS");
+  return n > 0 ? n : fallback;
+}
 
 // The best of n runs, in milliseconds.
 inline double bestOf(int n, const std::function<void()>& f) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "app/activation.h"
 #include "db/errors.h"
 
 namespace vp {
@@ -25,7 +26,11 @@ void setResponder(Responder r) { responder() = std::move(r); }
 
 QMessageBox::StandardButton show(const Message& m, QMessageBox::StandardButtons buttons, QWidget* parent) {
   if (responder()) return responder()(m, buttons);
-  QMessageBox box(parent);
+  // Over the window that asked (or the active screen), and above it when it stays on top; its closing
+  // does not count as the user coming back to that screen.
+  OwnDialogScope own;
+  QMessageBox box(dialogParent(parent));
+  keepAboveParent(&box);
   switch (m.kind) {
     case Message::Info: box.setIcon(QMessageBox::Information); break;
     case Message::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -69,6 +74,13 @@ bool guarded(QWidget* parent, const std::function<void()>& handler) {
   try {
     handler();
     return true;
+  } catch (const DbError& e) {
+    // A lost connection in the clerk's words; what the server or the client library said stays behind
+    // the details button.
+    if (isConnectionLostCode(e.nativeCode()) && e.summary() != connectionLostText())
+      showError(connectionLostText(), e.summary() + QStringLiteral("\n\n") + e.detail(), parent);
+    else
+      showError(e.summary(), e.detail(), parent);
   } catch (const Error& e) {
     showError(e.summary(), e.detail(), parent);
   } catch (const std::exception& e) {

@@ -45,7 +45,7 @@ const QStringList kVariables = {QStringLiteral("vevo"),   QStringLiteral("adatum
 QComboBox* customerBox(QWidget* parent, const QString& name, int pool) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
-  box->setMinimumWidth(200);
+  box->setMinimumWidth(150);
   DataSourceN(pool)->setDataSet(ZQuery(pool));
   box->setModel(DataSourceN(pool));
   return box;
@@ -73,7 +73,7 @@ void Form55::buildUi() {
   l1->addWidget(BitBtn1, 2, 0);
   l1->addWidget(BitBtn2, 2, 1, Qt::AlignLeft);
   l1->setRowStretch(1, 1);
-  groups->addWidget(g1);
+  groups->addWidget(g1, 1);
 
   auto* g2 = new QGroupBox(QStringLiteral("Kiadás dátumai"), this);
   auto* l2 = new QGridLayout(g2);
@@ -111,7 +111,7 @@ void Form55::buildUi() {
   b3->addWidget(Button2);
   b3->addStretch(1);
   l3->addLayout(b3, 2, 0, 1, 4);
-  groups->addWidget(g3, 1);
+  groups->addWidget(g3, 2);
   root->addLayout(groups);
 
   DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));

@@ -69,10 +69,10 @@ void Form44::buildUi() {
   auto* top = new QHBoxLayout;
   // Closing.
   auto* close = new QGroupBox(QStringLiteral(" Tároló lezárása: "), this);
-  auto* cl = new QHBoxLayout(close);
+  auto* cl = new QVBoxLayout(close);
   DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
   bindGrid(DBGrid1, DataSource4);
-  cl->addWidget(DBGrid1, 3);
+  cl->addWidget(DBGrid1, 1);
   auto* cf = new QGridLayout;
   DateTimePicker1 = makeDatePicker(this, QStringLiteral("DateTimePicker1"));
   DateTimePicker2 = makeDatePicker(this, QStringLiteral("DateTimePicker2"));
@@ -88,19 +88,21 @@ void Form44::buildUi() {
   BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lezár és nyomtat"), QStyle::SP_DialogApplyButton);
   BitBtn2->setMinimumHeight(36);
   cf->addWidget(BitBtn2, 3, 0, 1, 2);
+  auto* under = new QHBoxLayout;
+  under->addLayout(cf);
   Panel2 = new QWidget(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   auto* ql = new QVBoxLayout(Panel2);
   ql->setContentsMargins(0, 0, 0, 0);
   BarcodeQR1 = new QLabel(Panel2);
   BarcodeQR1->setObjectName(QStringLiteral("BarcodeQR1"));
-  BarcodeQR1->setFixedSize(130, 130);
+  BarcodeQR1->setFixedSize(120, 120);
   BarcodeQR1->setAlignment(Qt::AlignCenter);
   BarcodeQR1->setScaledContents(true);
   ql->addWidget(BarcodeQR1, 0, Qt::AlignCenter);
-  cf->addWidget(Panel2, 4, 0, 1, 2, Qt::AlignCenter);
-  cf->setRowStretch(5, 1);
-  cl->addLayout(cf, 0);
+  under->addStretch(1);
+  under->addWidget(Panel2, 0, Qt::AlignTop);
+  cl->addLayout(under);
   top->addWidget(close, 1);
 
   // Dispatch.

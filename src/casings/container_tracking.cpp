@@ -88,6 +88,7 @@ void Form46::buildUi() {
   LabelMennyiseg = makeValueLabel(this, QStringLiteral("LabelMennyiseg"), true);
   LabelMennyiseg->setText(kDash);
   auto* unit = new QHBoxLayout;
+  unit->setSpacing(6);
   unit->addWidget(LabelMennyiseg);
   unit->addWidget(new QLabel(QStringLiteral("köteg/darab"), this));
   unit->addStretch(1);

@@ -6,6 +6,7 @@
 
 #ifdef VP_INTAKE_HAVE_PRINTING
 #include "printing/layouts.h"
+#include "printing/report.h"
 #endif
 #ifdef VP_INTAKE_HAVE_EXPORT
 #include "export/export.h"
@@ -48,11 +49,12 @@ void printDeliveryTag(const DeliveryTag& tag) {
 #endif
 }
 
-void showTracesNotice(const QStringList& lines) {
+void showTracesNotice(const QStringList& lines, QWidget* opener) {
 #ifdef VP_INTAKE_HAVE_MESSAGING
-  Form41::instance().showNotice(lines.join(u'\n'));
+  Form41::instance().showNotice(lines.join(u'\n'), opener);
 #else
   Q_UNUSED(lines);
+  Q_UNUSED(opener);
   throw Error(QStringLiteral("A TRACES levélküldő képernyő nem érhető el ebben a programváltozatban."));
 #endif
 }
@@ -64,6 +66,30 @@ bool exportDeliveries(QWidget* parent, Dataset* dataset) {
   Q_UNUSED(parent);
   Q_UNUSED(dataset);
   throw Error(QStringLiteral("A táblázatmentés nem érhető el ebben a programváltozatban."));
+#endif
+}
+
+bool exportList(QWidget* parent, const QString& screen, Dataset* dataset) {
+#ifdef VP_INTAKE_HAVE_EXPORT
+  return dataset ? xport::exportDataset(parent, screen, dataset) : xport::exportDataset(parent, screen);
+#else
+  Q_UNUSED(parent);
+  Q_UNUSED(screen);
+  Q_UNUSED(dataset);
+  throw Error(QStringLiteral("A táblázatmentés nem érhető el ebben a programváltozatban."));
+#endif
+}
+
+bool previewReport(QWidget* parent, const QString& templateFile, Dataset* dataset,
+                   const std::function<QString(const QString&)>& variables) {
+#ifdef VP_INTAKE_HAVE_PRINTING
+  return print::runReport(templateFile, dataset, variables, print::Output::Preview, parent);
+#else
+  Q_UNUSED(parent);
+  Q_UNUSED(templateFile);
+  Q_UNUSED(dataset);
+  Q_UNUSED(variables);
+  throw Error(QStringLiteral("A nyomtatás nem érhető el ebben a programváltozatban."));
 #endif
 }
 
