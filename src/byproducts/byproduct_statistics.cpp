@@ -105,7 +105,6 @@ void Form47::buildUi() {
 
   vp::finishDialog(this, QStringLiteral("ATEV statisztika"), QSize(1000, 600));
 }
-}
 
 void Form47::FormCreate() {
   DateTimePicker1->setDate(QDate::currentDate());

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/dates.h"
@@ -480,11 +481,12 @@ class TestByproducts : public QObject {
     } else {
       nav->button(vp::DBNavigator::Delete)->click();
     }
+    // Enter hands the cell over on the next turn of the event loop, and the grid writes the row after it.
+    QTRY_VERIFY(!g->hasPendingEdit());
     QStringList shown;
     for (const auto& m : log.shown) shown << m.text;
     QCOMPARE(shown, messages);
     QCOMPARE(twinWeights(), weights);
-    QVERIFY(!g->hasPendingEdit());
     // The twin that was not touched keeps its row.
     QCOMPARE(vp::Connection::zcon().scalar(QStringLiteral("SELECT suly FROM atev WHERE ID = %1").arg(twin)).toString(),
              QStringLiteral("1750"));

@@ -201,11 +201,12 @@ class TestConfiscations : public QObject {
       typeCell(g, 0, QStringLiteral("db"), QStringLiteral("3"), Qt::Key_Escape);
     else
       QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    // Enter hands the cell over on the next turn of the event loop, and the grid writes the row after it.
+    QTRY_VERIFY(!g->hasPendingEdit());
     QStringList shown;
     for (const auto& m : log.shown) shown << m.text;
     QCOMPARE(shown, messages);
     QCOMPARE(twins(), counts);
-    QVERIFY(!g->hasPendingEdit());
     // The twin not touched is still there as it was, and so is the other record.
     QCOMPARE(fx::scalar(QStringLiteral("SELECT db FROM kobzas WHERE ID = %1").arg(other)).toString(), QStringLiteral("1"));
     QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM kobzas WHERE sorintra = 'X' AND db = 2")).toInt(), 1);
