@@ -6,12 +6,10 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -20,6 +18,7 @@
 #include "app/messages.h"
 #include "app/picklists.h"
 #include "app/widgets.h"
+#include "app/windows.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "printing/layouts.h"
@@ -37,20 +36,6 @@ QSpinBox* copies(QWidget* parent, const QString& name) {
   s->setRange(1, 99);
   s->setMinimumWidth(60);
   return s;
-}
-
-// A weight or quantity field: empty, or a whole number. Otherwise the message names the field.
-bool wholeOrEmpty(const QLabel* caption, const QLineEdit* e, QWidget* parent) {
-  const QString t = e->text().trimmed();
-  if (t.isEmpty()) return true;
-  bool ok = false;
-  t.toInt(&ok, 10);
-  if (ok) return true;
-  vp::msg::warning(QStringLiteral("A(z) „%1” mezőbe egész számot kell írni; „%2” nem az. "
-                                  "Javítsa, a bizonylat addig nem készül el.")
-                       .arg(caption->text().trimmed(), t),
-                   parent);
-  return false;
 }
 }  // namespace
 
@@ -223,13 +208,8 @@ void Form5::buildUi() {
 
   setWindowTitle(QStringLiteral("ATEV adatlap kitöltő"));
   setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint);
-  const QSize size(1180, 560);
-  resize(size);
   setMinimumSize(980, 520);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-  }
+  vp::openSized(this, QSize(1180, 560));
 }
 
 void Form5::FormCreate() {
@@ -304,11 +284,11 @@ void Form5::LabeledEdit11Change() {
   recompute();
 }
 
-bool Form5::numbersValid() {
-  const auto caption = [this](QLineEdit* e) { return findChild<QLabel*>(e->objectName() + QStringLiteral("Label")); };
+void Form5::checkNumbers() {
+  // A weight or quantity is empty or a whole number; otherwise the message names the field and nothing
+  // is booked or printed.
   for (QLineEdit* e : {LabeledEdit11, LabeledEdit12, LabeledEdit5})
-    if (!wholeOrEmpty(caption(e), e, this)) return false;
-  return true;
+    if (!e->text().trimmed().isEmpty()) vp::fieldNumber(vp::captionOf(e), e->text());
 }
 
 bool Form5::printerReady() {
@@ -366,7 +346,8 @@ void Form5::fillWeighbridgeTicket() {
 }
 
 void Form5::BitBtn1Click() {
-  if (!numbersValid() || !printerReady()) return;
+  checkNumbers();
+  if (!printerReady()) return;
   fillCommercialDocument();
   bool printed = false;
   {
@@ -386,7 +367,8 @@ void Form5::BitBtn1Click() {
 }
 
 void Form5::BitBtn2Click() {
-  if (!numbersValid() || !printerReady()) return;
+  checkNumbers();
+  if (!printerReady()) return;
   fillWeighbridgeTicket();
   vp::print::Form38::instance().printDirect(SpinEdit3->value(), this);
 }

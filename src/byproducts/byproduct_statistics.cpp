@@ -28,7 +28,7 @@ const QString kList =
 // Totals in order of category: kilograms in full, tonnes with three decimals.
 const QString kTotals = QStringLiteral(
     "Select kategoria as Kategoria, CAST(ROUND(SUM(suly)) AS SIGNED) as Ossz_suly, "
-    "CAST(CAST(ROUND(SUM(suly)) / 1000 AS DECIMAL(20,3)) AS CHAR) as Tonna "
+    "CAST(ROUND(SUM(suly)) / 1000 AS DECIMAL(20,3)) as Tonna "
     "from atev WHERE datum BETWEEN :pkezd AND :pveg GROUP BY kategoria ORDER BY kategoria");
 
 QDateEdit* picker(QWidget* parent, const QString& name) {
