@@ -34,15 +34,16 @@ QStringList column(QTableView* g, const QString& field) {
     if (!g->isRowHidden(r)) out << m->index(r, col).data().toString();
   return out;
 }
-// Types into a cell of the list as a person does: opens the cell's editor, replaces its text, ends with `key`.
+// Types into a cell of the list as a person does: selects the cell, types (the first key opens the cell's
+// editor and replaces its text), ends with `key`.
 void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString& text, int key) {
   const QModelIndex at = g->model()->index(row, g->dataSet()->fieldIndex(field));
+  g->setFocus();
   g->setCurrentIndex(at);
-  if (!g->indexWidget(at)) g->edit(at);
+  QTest::keyClicks(g, text);
   auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
   QVERIFY2(ed, qPrintable(field));
-  ed->selectAll();
-  ed->insert(text);
+  QCOMPARE(ed->text(), text);
   QTest::keyClick(ed, Qt::Key(key));
 }
 
@@ -186,6 +187,8 @@ class TestConfiscations : public QObject {
     vp::test::MessageLog log;
     if (action == QStringLiteral("no")) log.answers.push_back(QMessageBox::No);
     Form60 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
     if (span) {
       picker(&f, "DateTimePicker2")->setDate(QDate(2026, 5, 4));
