@@ -2,63 +2,14 @@
 
 #include <QDateEdit>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStyle>
 #include <QTableView>
 
+#include "app/widgets.h"
 #include "db/dataset.h"
 
 namespace vp::casings {
-
-QLabel* makeBanner(QWidget* parent, const QString& name, const QString& text) {
-  auto* banner = new QLabel(text, parent);
-  banner->setObjectName(name);
-  banner->setAlignment(Qt::AlignCenter);
-  QFont f = banner->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.5);
-  banner->setFont(f);
-  banner->setMinimumHeight(40);
-  banner->setStyleSheet(QStringLiteral(
-      "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f7fb, stop:1 #d6e0ec);"
-      " color: #1d3557; border: 1px solid #9fb3c8; border-radius: 3px; padding: 4px; }"));
-  return banner;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int standardIcon) {
-  auto* b = standardIcon >= 0
-                ? new QPushButton(parent->style()->standardIcon(QStyle::StandardPixmap(standardIcon)), text, parent)
-                : new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  b->setMinimumHeight(30);
-  return b;
-}
-
-QTableView* makeGrid(QWidget* parent, const QString& name) {
-  auto* grid = new QTableView(parent);
-  grid->setObjectName(name);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setAlternatingRowColors(true);
-  grid->verticalHeader()->setVisible(false);
-  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-  grid->horizontalHeader()->setHighlightSections(false);
-  grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid->setStyleSheet(QStringLiteral(
-      "QTableView { gridline-color: #c8d0da; selection-background-color: #2f6db5; selection-color: white; }"
-      " QHeaderView::section { background: #e8edf3; padding: 2px 3px; border: 0px; border-right: 1px solid #c8d0da;"
-      " border-bottom: 1px solid #c8d0da; }"));
-  QFont head = grid->font();
-  head.setBold(true);
-  grid->horizontalHeader()->setFont(head);
-  return grid;
-}
 
 QDateEdit* makeDatePicker(QWidget* parent, const QString& name) {
   auto* d = new QDateEdit(QDate::currentDate(), parent);
@@ -75,20 +26,12 @@ void makeBold(QWidget* w) {
   w->setFont(f);
 }
 
-void makeRed(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
-  p.setColor(QPalette::Text, QColor(0xc0, 0x10, 0x10));
-  w->setPalette(p);
-  makeBold(w);
-}
-
 QLabel* makeValueLabel(QWidget* parent, const QString& name, bool red, bool italic) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (red) {
-    makeRed(l);
+    makeRed(l, true);
   } else {
     makeBold(l);
     QPalette p = l->palette();

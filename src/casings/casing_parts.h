@@ -1,4 +1,5 @@
-// Building blocks of the casing screens: the banner, buttons, grids and the number texts of the sums.
+// Parts of the casing screens that the shared screen helpers (app/widgets.h) do not cover: the date
+// picker, the value labels, the resizable window frame, and the number texts of the sums.
 #pragma once
 
 #include <QDialog>
@@ -6,23 +7,15 @@
 #include <QString>
 
 class QDateEdit;
-class QPushButton;
 class QTableView;
 
 namespace vp::casings {
 
-// The bold banner panel across the top of a screen (found by setBanner through its object name).
-QLabel* makeBanner(QWidget* parent, const QString& name, const QString& text);
-// A push button that Enter never presses.
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int standardIcon = -1);
-// A read-only grid with whole-row selection.
-QTableView* makeGrid(QWidget* parent, const QString& name);
 // A date picker with a calendar pop-up, set to today.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& name);
 // A label shown bold (and red where asked).
 QLabel* makeValueLabel(QWidget* parent, const QString& name, bool red, bool italic = false);
 void makeBold(QWidget* w);
-void makeRed(QWidget* w);
 // Caption, stay-on-top and the initial size (capped by the screen), centred.
 void finishWindow(QWidget* window, const QString& caption, const QSize& size, bool stayOnTop = true);
 // Hides the grid's columns with this name (the hidden row key).

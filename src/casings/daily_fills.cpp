@@ -14,9 +14,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/activation.h"
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"
@@ -47,6 +49,9 @@ Form43::Form43(QWidget* parent) : QDialog(parent) {
   ZQuery5->setSql(kIssues);
   buildUi();
   guarded(this, [this] { FormCreate(); });
+  // Each time the user opens the screen or comes back to it, the day to book starts from today again
+  // (the program's own message boxes over it do not count).
+  onUserActivation(this, [this] { FormActivate(); });
 }
 
 void Form43::buildUi() {
@@ -150,6 +155,8 @@ void Form43::FormCreate() {
   loadOpenContainers();
   showContainer();
 }
+
+void Form43::FormActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
 
 void Form43::showContainer() {
   ZQuery2->setParam(QStringLiteral("pid"), chosenId());

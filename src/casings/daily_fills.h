@@ -24,6 +24,7 @@ class Form43 : public QDialog {
 
  public slots:
   void FormCreate();
+  void FormActivate();
   void DBLookupComboBox1Change();
   void BitBtn1Click();
   void DBGrid2CellClick();

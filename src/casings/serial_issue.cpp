@@ -18,6 +18,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/windows.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "container_tracking.h"
 #include "containers.h"

@@ -1,4 +1,5 @@
 // Form42 (serial issue), Form54 (worker register), Form46 (tracking window) and Form43 (daily fills).
+#include "app/messages.h"
 #include "app/screens.h"
 #include "app/subsystems.h"
 #include "casings/container_tracking.h"
@@ -353,6 +354,39 @@ class TestCasingSerials : public QObject {
     vp::casings::unlockContainer(vp::Connection::zcon(), open);
     Form43 again;
     QCOMPARE(fx::combo(&again, "DBLookupComboBox1")->count(), 2);
+  }
+  // The day to book starts from today each time the user comes back to the screen; the program's own
+  // message box over it leaves the chosen day alone.
+  void dailyFillDayBackToToday() {
+    fx::addContainer(QStringLiteral("8/24"), QStringLiteral("vakbél"));
+    Form43 f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QDateEdit* day = fx::picker(&f, "DateTimePicker1");
+    QTRY_COMPARE(day->date(), QDate::currentDate());
+    day->setDate(QDate(2024, 3, 4));
+
+    vp::msg::setResponder({});
+    QTimer::singleShot(0, [] {
+      QTRY_VERIFY(QApplication::activeModalWidget());
+      QApplication::activeModalWidget()->close();
+    });
+    vp::msg::info(QStringLiteral("Üzenet"), &f);
+    if (QApplication::activeWindow() != &f) f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QApplication::processEvents();
+    QCOMPARE(day->date(), QDate(2024, 3, 4));
+
+    // The user goes to another screen and comes back.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(day->date(), QDate::currentDate());
   }
 };
 
