@@ -6,6 +6,7 @@
 #include <QVector>
 #include <xlsxwriter.h>
 
+#include "app/numeric_locale.h"
 #include "bench_support.h"
 #include "export/export.h"
 
@@ -80,6 +81,7 @@ struct Direct {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  vp::keepCNumericLocale();
   QTemporaryDir dir;
   const MemoryTable table;
   const int runs = vp::bench::runs(3);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "app/numeric_locale.h"
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
@@ -83,6 +84,7 @@ void ensureDeliveries() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();
   // No one answers dialogs here: a message (a missing pick list, say) is printed and the run goes on.
   msg::setResponder([](const Message& m, QMessageBox::StandardButtons) {
     std::fprintf(stderr, "message: %s %s\n", qPrintable(m.text), qPrintable(m.detail));

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "app/numeric_locale.h"
 #include "bench_support.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -52,6 +53,7 @@ void directPdf(vp::Dataset& ds, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();
   vp::Connection::zcon().open(vp::Settings::current().dbParams());
   vp::Dataset ds;
   ds.setSql(kSql.arg(kRows));

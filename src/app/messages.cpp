@@ -69,6 +69,13 @@ bool guarded(QWidget* parent, const std::function<void()>& handler) {
   try {
     handler();
     return true;
+  } catch (const DbError& e) {
+    // A lost connection in the clerk's words; what the server or the client library said stays behind
+    // the details button.
+    if (isConnectionLostCode(e.nativeCode()) && e.summary() != connectionLostText())
+      showError(connectionLostText(), e.summary() + QStringLiteral("\n\n") + e.detail(), parent);
+    else
+      showError(e.summary(), e.detail(), parent);
   } catch (const Error& e) {
     showError(e.summary(), e.detail(), parent);
   } catch (const std::exception& e) {

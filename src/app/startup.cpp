@@ -1,3 +1,4 @@
+#include "app/numeric_locale.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ void initApplication(QApplication& app) {
   QApplication::setApplicationVersion(QStringLiteral("12.5"));
   // Numbers are written and read with "." whatever the workstation's regional settings say.
   QLocale::setDefault(QLocale::c());
+  keepCNumericLocale();
   auto* qt = new QTranslator(&app);
   if (qt->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(qt);

@@ -14,6 +14,12 @@ namespace {
 bool isGone(const QString& code) { return code == u"2006" || code == u"4031"; }
 bool isLostDuringQuery(const QString& code) { return code == u"2013" || code == u"1927" || code == u"2055"; }
 
+// COMMIT and ROLLBACK belong to the session that began the transaction: never sent again on a new one.
+bool endsTransaction(const QString& sql) {
+  const QString head = sql.trimmed().left(8).toUpper();
+  return head.startsWith(u"COMMIT") || head.startsWith(u"ROLLBACK");
+}
+
 bool changesNothing(const QString& sql) {
   const QString head = sql.trimmed().left(8).toUpper();
   return head.startsWith(u"SELECT") || head.startsWith(u"SHOW") || head.startsWith(u"(SELECT") ||
@@ -132,7 +138,29 @@ void Connection::close() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
   }
+  // The server rolls back whatever the session had not committed; the caller learns it from rollback().
+  if (inTransaction_) transactionLost_ = true;
   inTransaction_ = false;
+}
+
+void Connection::refuseIfTransactionLost(const QString& sql) const {
+  if (!transactionLost_) return;
+  throw DbError(connectionLostText(),
+                QStringLiteral("The connection was lost while a transaction was open; the server has rolled it "
+                               "back. No statement runs on a new session until the transaction is rolled back "
+                               "here.\n\n%1")
+                    .arg(sql),
+                QStringLiteral("2013"));
+}
+
+void Connection::fail(const QString& message, const QString& code, const QString& sql) {
+  const bool lost = isConnectionLostCode(code);
+  const bool hadTransaction = inTransaction_;
+  if (lost) close();
+  QString detail = message + QStringLiteral("\n\n") + sql;
+  if (lost && hadTransaction)
+    detail += QStringLiteral("\n\nThe open transaction was lost with the connection; nothing of it was saved.");
+  throw DbError(lost ? connectionLostText() : QStringLiteral("Adatbázis hiba történt."), detail, code);
 }
 
 namespace {
@@ -163,6 +191,7 @@ void Connection::reopenIfIdleAndDropped() {
 }
 
 MYSQL_RES* Connection::runStored(const QString& sql) {
+  refuseIfTransactionLost(sql);
   reopenIfIdleAndDropped();
   const QByteArray text = sql.toUtf8();
   auto attempt = [&](unsigned* code, QString* message) -> MYSQL_RES* {
@@ -194,18 +223,13 @@ MYSQL_RES* Connection::runStored(const QString& sql) {
   MYSQL_RES* res = attempt(&code, &message);
   if (code != 0) {
     const QString c = QString::number(code);
-    if (!inTransaction_ && (isGone(c) || (isLostDuringQuery(c) && changesNothing(sql)))) {
+    if (!inTransaction_ && !endsTransaction(sql) && (isGone(c) || (isLostDuringQuery(c) && changesNothing(sql)))) {
       close();
       open(params_);
       ++reconnects_;
       res = attempt(&code, &message);
     }
-    if (code != 0) {
-      const QString c2 = QString::number(code);
-      if (isGone(c2) || isLostDuringQuery(c2)) close();
-      throw DbError(QStringLiteral("Adatbázis hiba történt."),
-                    QStringLiteral("%1 (%2)\n\n%3").arg(message).arg(code).arg(sql), c2);
-    }
+    if (code != 0) fail(QStringLiteral("%1 (%2)").arg(message).arg(code), QString::number(code), sql);
   }
   idle_.start();
   return res;
@@ -237,13 +261,15 @@ QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlErro
 }
 
 QSqlQuery Connection::run(const QString& sql, const Params& params) {
+  refuseIfTransactionLost(sql);
   reopenIfIdleAndDropped();
   QSqlError err;
   QSqlQuery q = runOnce(sql, params, &err);
   if (err.isValid()) {
     const QString code = err.nativeErrorCode();
-    const bool retry =
-        !inTransaction_ && (isGone(code) || (isLostDuringQuery(code) && changesNothing(sql)));
+    // Only outside a transaction: a statement of one never runs on a session that did not begin it.
+    const bool retry = !inTransaction_ && !endsTransaction(sql) &&
+                       (isGone(code) || (isLostDuringQuery(code) && changesNothing(sql)));
     if (retry) {
       close();
       open(params_);
@@ -251,11 +277,7 @@ QSqlQuery Connection::run(const QString& sql, const Params& params) {
       err = QSqlError();
       q = runOnce(sql, params, &err);
     }
-    if (err.isValid()) {
-      if (isGone(err.nativeErrorCode()) || isLostDuringQuery(err.nativeErrorCode())) close();
-      throw DbError(QStringLiteral("Adatbázis hiba történt."),
-                    describe(err) + QStringLiteral("\n\n") + sql, err.nativeErrorCode());
-    }
+    if (err.isValid()) fail(describe(err), err.nativeErrorCode(), sql);
   }
   idle_.start();
   return q;
@@ -278,15 +300,18 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
-  inTransaction_ = false;
+  // The transaction stays open until the server has answered: a connection lost before or during
+  // COMMIT is an error the caller sees, never a COMMIT on a fresh session that has nothing to commit.
   run(QStringLiteral("COMMIT"));
+  inTransaction_ = false;
 }
 
 void Connection::rollback() {
   inTransaction_ = false;
+  transactionLost_ = false;
   if (isOpen()) {
     QSqlQuery q(database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLostCode(q.lastError().nativeErrorCode())) close();
   }
 }
 

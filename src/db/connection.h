@@ -75,10 +75,15 @@ class Connection {
   // The first column of the first row, or an invalid QVariant when there is none.
   QVariant scalar(const QString& sql, const Params& params = {});
 
+  // A transaction is never carried over to a new session: once the connection is lost while one is
+  // open (COMMIT included), every statement is refused until rollback() acknowledges the loss, so a
+  // caller that catches the error cannot go on writing in autocommit on a fresh session.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const { return inTransaction_; }
+  // The connection was lost while a transaction was open and rollback() has not been called since.
+  bool transactionLost() const { return transactionLost_; }
 
   // How many times the connection was reopened after a loss (for diagnostics and tests).
   int reconnects() const { return reconnects_; }
@@ -90,10 +95,15 @@ class Connection {
   bool connectionAlive();
   void reopenIfIdleAndDropped();
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
+  // Refuses a statement while a lost transaction has not been rolled back.
+  void refuseIfTransactionLost(const QString& sql) const;
+  // A failed statement: closes a dropped connection (marking an open transaction lost) and throws.
+  [[noreturn]] void fail(const QString& message, const QString& code, const QString& sql);
 
   QString name_;
   DbParams params_;
   bool inTransaction_ = false;
+  bool transactionLost_ = false;
   int reconnects_ = 0;
   QElapsedTimer idle_;
 };

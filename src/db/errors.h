@@ -30,6 +30,13 @@ class DbError : public Error {
   QString nativeCode_;
 };
 
+// The client library's and the server's codes for a connection that is gone: the server has gone away
+// (2006), the connection was lost during a query (2013, 2055), the session was killed (1927) or
+// dropped for inactivity (4031).
+bool isConnectionLostCode(const QString& nativeCode);
+// What the user is told when a statement was refused because the connection was lost.
+QString connectionLostText();
+
 // A value typed by the user that is not what the command needs (a number, a date).
 class InputError : public Error {
  public:

@@ -61,11 +61,19 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {1, [](Connection&) {}},
       // 2: long texts (operations log, ticket faults, container makers).
       {2, [](Connection& con) {
-         (void)con;
+         // Long texts have no literal default on MySQL (8.0.13+ takes an expression default, as MariaDB
+         // does), so the empty text is given as the expression ('').
+         modifyColumnIfNot(con, QStringLiteral("karbantartas"), QStringLiteral("hiba"), QStringLiteral("mediumtext"),
+                           QStringLiteral("MEDIUMTEXT NOT NULL DEFAULT ('')"));
+         modifyColumnIfNot(con, QStringLiteral("karbantartas"), QStringLiteral("muvelet"), QStringLiteral("mediumtext"),
+                           QStringLiteral("MEDIUMTEXT NOT NULL DEFAULT ('')"));
+         modifyColumnIfNot(con, QStringLiteral("belsorsz"), QStringLiteral("keszito"), QStringLiteral("text"),
+                           QStringLiteral("TEXT NOT NULL DEFAULT ('')"));
        }},
       // 3: intake statistics and exports.
       {3, [](Connection& con) {
-         (void)con;
+         // the certified lots of the infected areas, by date
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_fert"), QStringLiteral("fert, datum"));
        }},
       // 4: slaughter statistics and confiscations: the ASP statistics select by country and span of days.
       {4, [](Connection& con) {

@@ -47,7 +47,8 @@ CREATE TABLE IF NOT EXISTS beszallitasok (
   KEY ix_besz_levagott (levagott, datum),
   KEY ix_besz_kod (kod),
   KEY ix_besz_szallito (szallito, datum),
-  KEY ix_besz_orszag (orszag, datum)
+  KEY ix_besz_orszag (orszag, datum),
+  KEY ix_besz_fert (fert, datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS vagas (
@@ -215,7 +216,7 @@ CREATE TABLE IF NOT EXISTS belsorsz (
   fogyaszthato VARCHAR(10) NOT NULL DEFAULT '',
   cimzett VARCHAR(150) NOT NULL DEFAULT '',
   kidatum VARCHAR(10) NOT NULL DEFAULT '',
-  keszito VARCHAR(255) NOT NULL DEFAULT '',
+  keszito TEXT NOT NULL DEFAULT (''),
   db VARCHAR(20) NOT NULL DEFAULT '',
   gyarto VARCHAR(150) NOT NULL DEFAULT '',
   gyartazon VARCHAR(60) NOT NULL DEFAULT '',
@@ -262,12 +263,12 @@ CREATE TABLE IF NOT EXISTS karbantartas (
   ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   kod VARCHAR(20) NOT NULL DEFAULT '',
   megnev VARCHAR(150) NOT NULL DEFAULT '',
-  hiba VARCHAR(4000) NOT NULL DEFAULT '',
+  hiba MEDIUMTEXT NOT NULL DEFAULT (''),
   bdatum VARCHAR(10) NOT NULL DEFAULT '',
   ldatum VARCHAR(10) NOT NULL DEFAULT '',
   lezarva VARCHAR(100) NOT NULL DEFAULT '',
   eltelt VARCHAR(10) NOT NULL DEFAULT '',
-  muvelet VARCHAR(4000) NOT NULL DEFAULT '',
+  muvelet MEDIUMTEXT NOT NULL DEFAULT (''),
   KEY ix_karb_kod (kod, ldatum),
   KEY ix_karb_ldatum (ldatum),
   KEY ix_karb_bdatum (bdatum)

@@ -68,6 +68,10 @@ class Bytes {
   qsizetype size() const { return data.size(); }
   // A record: type, length, data.
   void record(quint16 type, const QByteArray& body) {
+    // Strict readers (Excel, Gnumeric) refuse a record over the limit; longer data continues in CONTINUE.
+    if (body.size() > kMaxRecord)
+      throw FileError(QStringLiteral("Az Excel-fájl nem állítható elő."),
+                      QStringLiteral("BIFF record 0x%1 of %2 bytes").arg(type, 4, 16, QChar(u'0')).arg(body.size()));
     u16(type);
     u16(quint16(body.size()));
     data.append(body);
@@ -145,11 +149,14 @@ void writeXf(Bytes& g, bool style) {
   g.record(0x00E0, x.data);
 }
 
-// The shared string table, split over CONTINUE records, and its EXTSST index.
+// The shared string table, split over CONTINUE records, and its EXTSST index. `total` counts every
+// reference to a string in the cells. The index holds at most 128 buckets (8 strings each at least), so
+// it stays far within a record's limit however many strings there are.
 void writeSst(Bytes& g, const QVector<QString>& strings, quint32 total) {
-  constexpr int kBucket = 8;
+  constexpr qsizetype kMaxBuckets = 128;
+  const qsizetype kBucket = std::max<qsizetype>(8, (strings.size() + kMaxBuckets - 1) / kMaxBuckets);
   Bytes ext;
-  ext.u16(kBucket);
+  ext.u16(quint16(kBucket));
   qsizetype recStart = g.size();
   QByteArray rec;
   rec.reserve(kMaxRecord);
@@ -192,6 +199,7 @@ void writeSst(Bytes& g, const QVector<QString>& strings, quint32 total) {
     }
   }
   flush();
+  Q_ASSERT(ext.size() <= kMaxRecord);
   g.record(0x00FF, ext.data);
 }
 
@@ -219,9 +227,9 @@ void writeXls(const QString& path, const Table& table) {
   QHash<QString, quint32> index;
   QVector<QString> strings;
   quint32 total = 0;
+  // `total` counts the LABELSST records (every reference), `strings` the distinct texts.
   auto sst = [&](QString s) -> quint32 {
     if (s.size() > kMaxChars) s.truncate(kMaxChars);
-    ++total;
     auto it = index.constFind(s);
     if (it != index.constEnd()) return *it;
     const quint32 n = quint32(strings.size());
@@ -260,6 +268,7 @@ void writeXls(const QString& path, const Table& table) {
       s.record(0x023E, w.data);  // WINDOW2
     }
     auto labelSst = [&](quint16 r, quint16 c, quint32 isst) {
+      ++total;
       s.u16(0x00FD);
       s.u16(10);
       s.u16(r);

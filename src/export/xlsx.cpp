@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include "export/export.h"
@@ -17,6 +18,30 @@ using namespace detail;
 constexpr int kXlsxRowsPerSheet = 1048575;  // data rows under the header row
 constexpr int kMaxChars = 32767;
 constexpr int kMaxColumns = 16384;
+
+// libxlsxwriter writes numbers into the XML with the C library's printf, so with a decimal comma under a
+// Hungarian numeric locale (a file no reader takes as numbers). The programs keep LC_NUMERIC at "C";
+// the writer also holds the "C" numeric locale for its own thread while it works, whatever the process has.
+class CNumericScope {
+ public:
+  CNumericScope() {
+    const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+    c_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+    if (!c_ && base) freelocale(base);
+    if (c_) previous_ = uselocale(c_);
+  }
+  ~CNumericScope() {
+    if (!c_) return;
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CNumericScope(const CNumericScope&) = delete;
+  CNumericScope& operator=(const CNumericScope&) = delete;
+
+ private:
+  locale_t c_ = nullptr;
+  locale_t previous_ = nullptr;
+};
 }  // namespace
 
 void writeXlsx(const QString& path, const Table& table) {
@@ -32,6 +57,7 @@ void writeXlsx(const QString& path, const Table& table) {
                        QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
   const QByteArray tempName = QFile::encodeName(temp);
 
+  const CNumericScope cNumbers;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);

@@ -60,6 +60,7 @@ void Form31::buildUi() {
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setMinimumWidth(125);
   g->addWidget(new QLabel(QStringLiteral("Érkezés napja:"), this), 0, 0, Qt::AlignRight);
   g->addWidget(DateTimePicker1, 0, 1, Qt::AlignLeft);
 

@@ -76,6 +76,7 @@ void DirtyZoneGate::buildUi() {
   auto* filter = new QHBoxLayout;
   const LabeledEdit f = makeLabeledEdit(this, QStringLiteral("LabeledEdit1"), QStringLiteral("Szűrés dátumra:  "));
   LabeledEdit1 = f.edit;
+  LabeledEdit1->setMinimumWidth(110);
   LabeledEdit1->setMaximumWidth(130);
   auto* hint = new QLabel(QStringLiteral("Pl: ÉÉÉÉ vagy ÉÉÉÉ-HH vagy ÉÉÉÉ-HH-NN"), this);
   hint->setObjectName(QStringLiteral("Label1"));

@@ -45,10 +45,9 @@ void finishDialog(QDialog* dialog, const QString& caption, const QSize& size, bo
   Qt::WindowFlags flags = (dialog->windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint;
   if (fixed) flags |= Qt::MSWindowsFixedSizeDialogHint;
   dialog->setWindowFlags(flags);
-  QSize s = size;
+  const QSize s = size;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    s = s.boundedTo(area.size());
     dialog->move(area.center() - QPoint(s.width() / 2, s.height() / 2));
   }
   if (fixed)

@@ -75,6 +75,7 @@ void Form56::buildUi() {
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setMinimumWidth(125);
   g->addWidget(new QLabel(QStringLiteral("Dátum:"), this), 0, 0, Qt::AlignRight);
   g->addWidget(DateTimePicker1, 0, 1);
   const LabeledEdit fr = makeLabeledEdit(this, QStringLiteral("LabeledEdit1"), QStringLiteral("Frekvencia (Hz):"));

@@ -59,6 +59,7 @@ void Form14::buildUi() {
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setMinimumWidth(125);
   CheckBox1 = new QCheckBox(QStringLiteral("dátum nélkül"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   g->addWidget(new QLabel(QStringLiteral("Dátum:"), this), 0, 0, Qt::AlignRight);
@@ -88,6 +89,7 @@ void Form14::buildUi() {
   g->addWidget(new QLabel(QStringLiteral("Páldányszám:"), this), 5, 0, Qt::AlignRight);
   g->addWidget(SpinEdit1, 5, 1);
   g->setColumnStretch(1, 1);
+  g->setRowStretch(6, 1);
   root->addWidget(box, 1);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Nyomtat"));
   BitBtn1->setMinimumWidth(140);

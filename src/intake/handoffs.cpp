@@ -6,6 +6,7 @@
 
 #ifdef VP_INTAKE_HAVE_PRINTING
 #include "printing/layouts.h"
+#include "printing/report.h"
 #endif
 #ifdef VP_INTAKE_HAVE_EXPORT
 #include "export/export.h"
@@ -64,6 +65,30 @@ bool exportDeliveries(QWidget* parent, Dataset* dataset) {
   Q_UNUSED(parent);
   Q_UNUSED(dataset);
   throw Error(QStringLiteral("A táblázatmentés nem érhető el ebben a programváltozatban."));
+#endif
+}
+
+bool exportList(QWidget* parent, const QString& screen, Dataset* dataset) {
+#ifdef VP_INTAKE_HAVE_EXPORT
+  return dataset ? xport::exportDataset(parent, screen, dataset) : xport::exportDataset(parent, screen);
+#else
+  Q_UNUSED(parent);
+  Q_UNUSED(screen);
+  Q_UNUSED(dataset);
+  throw Error(QStringLiteral("A táblázatmentés nem érhető el ebben a programváltozatban."));
+#endif
+}
+
+bool previewReport(QWidget* parent, const QString& templateFile, Dataset* dataset,
+                   const std::function<QString(const QString&)>& variables) {
+#ifdef VP_INTAKE_HAVE_PRINTING
+  return print::runReport(templateFile, dataset, variables, print::Output::Preview, parent);
+#else
+  Q_UNUSED(parent);
+  Q_UNUSED(templateFile);
+  Q_UNUSED(dataset);
+  Q_UNUSED(variables);
+  throw Error(QStringLiteral("A nyomtatás nem érhető el ebben a programváltozatban."));
 #endif
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +20,12 @@ void printDeliveryTag(const DeliveryTag& tag);
 void showTracesNotice(const QStringList& lines);
 // Saves the dataset's rows, in the order shown, as a spreadsheet (".xls" offered first); true when saved.
 bool exportDeliveries(QWidget* parent, Dataset* dataset);
+// The export button of a list screen (the screen's variant decides the format, the file name and the
+// confirmation); `dataset` is the screen's own list, nullptr for the shared query the variant names.
+bool exportList(QWidget* parent, const QString& screen, Dataset* dataset = nullptr);
+// Shows the report template over the dataset's rows in the preview, with the screen's variables.
+bool previewReport(QWidget* parent, const QString& templateFile, Dataset* dataset,
+                   const std::function<QString(const QString&)>& variables);
 
 }  // namespace intake
 }  // namespace vp

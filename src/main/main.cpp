@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/numeric_locale.h"
 #include "app/main_window.h"
 #include "app/screens.h"
 #include "app/shell_startup.h"
@@ -41,6 +42,7 @@ static void registerSubsystems() {
 int main(int argc, char** argv) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();
   vp::initApplication(app);
   vp::registerShellScreens();
   registerSubsystems();

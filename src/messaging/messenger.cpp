@@ -2,6 +2,7 @@
 #include "messaging/messenger.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,7 +59,7 @@ QString configPath() { return programFile(QStringLiteral("config.ini")); }
 
 QVariant ChatModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
-  if (role == Qt::DisplayRole) return rows_[index.row()][size_t(index.column())];
+  if (role == Qt::DisplayRole) return row(index.row())[size_t(index.column())];
   return {};
 }
 
@@ -70,6 +71,7 @@ QVariant ChatModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void ChatModel::prepend(QVector<Row> rows) {
   if (rows.isEmpty()) return;
+  std::reverse(rows.begin(), rows.end());
   if (rows_.isEmpty()) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -77,8 +79,7 @@ void ChatModel::prepend(QVector<Row> rows) {
     return;
   }
   beginInsertRows({}, 0, int(rows.size()) - 1);
-  rows.append(rows_);
-  rows_ = std::move(rows);
+  for (Row& r : rows) rows_.push_back(std::move(r));
   endInsertRows();
 }
 

@@ -29,10 +29,11 @@ class ChatModel : public QAbstractTableModel {
   // Puts rows (newest first) above the ones shown.
   void prepend(QVector<Row> rows);
   void clear();
-  const Row& row(int r) const { return rows_[r]; }
+  const Row& row(int r) const { return rows_[rows_.size() - 1 - r]; }  // row 0 is the newest
 
  private:
-  QVector<Row> rows_;  // newest first
+  // Oldest first, so new rows are appended without moving the ones held (the grid shows them reversed).
+  QVector<Row> rows_;
 };
 
 class Form34 : public QDialog {

@@ -379,7 +379,7 @@ T = {
     "dorviktruck": dict(title="Dorvik Truck szállítások – számlák és összegek",
                         columns=["id", "datum", "tenyeszet", "cim", "db", "szallito", "szallszla", "szallosszeg"],
                         totals={"db": "[SUM([frDBDataSet1.\"db\"]) #N#,##0]",
-                                "szallosszeg": "[SUM([frDBDataSet1.\"szallosszeg\"]) #N#,##0]"},
+                                "szallosszeg": "[SUM([frDBDataSet1.\"szallosszeg\"]) #N#,##0.##]"},
                         summary=["A számlák összege: [osszesen] e Ft"]),
 }
 

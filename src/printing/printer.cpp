@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,6 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cups/cups.h>
 
 #include "app/messages.h"
 #include "app/settings.h"
@@ -45,6 +48,60 @@ void paintAll(const Document& doc, QPainter& painter, QPagedPaintDevice& device,
       doc.paintPage(painter, i);
       painter.restore();
     }
+  }
+}
+
+QString cupsDetail(const QString& what) {
+  return QStringLiteral("%1: %2 (IPP status 0x%3, server %4)")
+      .arg(what, QString::fromUtf8(cupsLastErrorString()))
+      .arg(int(cupsLastError()), 4, 16, QLatin1Char('0'))
+      .arg(QString::fromUtf8(cupsServer()));
+}
+
+// A destination of the printing system with the state it reported when it was looked up.
+class Destination {
+ public:
+  // The named destination, or the default one for the empty name.
+  explicit Destination(const QString& name) {
+    const QByteArray n = name.toUtf8();
+    dest_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : n.constData(), nullptr);
+  }
+  ~Destination() {
+    if (dest_) cupsFreeDests(1, dest_);
+  }
+  Destination(const Destination&) = delete;
+  Destination& operator=(const Destination&) = delete;
+  bool isNull() const { return !dest_; }
+  const char* name() const { return dest_->name; }
+  QString displayName() const { return QString::fromUtf8(dest_->name); }
+  QString option(const char* key) const {
+    const char* v = cupsGetOption(key, dest_->num_options, dest_->options);
+    return v ? QString::fromUtf8(v) : QString();
+  }
+
+ private:
+  cups_dest_t* dest_ = nullptr;
+};
+
+// Refuses a queue that would hold the job (stopped) or refuse it: nothing is sent, so nothing comes out
+// twice when the queue is started again and the clerk has printed once more.
+void checkQueue(const Destination& dest) {
+  const QString state = dest.option("printer-state");
+  const QString accepting = dest.option("printer-is-accepting-jobs");
+  const QString reasons = dest.option("printer-state-reasons");
+  const QString detail = QStringLiteral("printer %1: printer-state=%2, printer-is-accepting-jobs=%3, "
+                                        "printer-state-reasons=%4, server %5")
+                             .arg(dest.displayName(), state, accepting, reasons, QString::fromUtf8(cupsServer()));
+  if (state == u"5") {
+    throw Error(QStringLiteral("A(z) „%1” nyomtató le van állítva, a nyomtatás nem történt meg. "
+                               "Indítsa el a nyomtatót, majd nyomtasson újra.")
+                    .arg(dest.displayName()),
+                detail);
+  }
+  if (accepting.compare(u"false", Qt::CaseInsensitive) == 0) {
+    throw Error(QStringLiteral("A(z) „%1” nyomtató nem fogad nyomtatási feladatot, a nyomtatás nem történt meg.")
+                    .arg(dest.displayName()),
+                detail);
   }
 }
 
@@ -88,13 +145,17 @@ QString Printer::pdfDir() {
   return QDir::cleanPath(dir);
 }
 
-QString Printer::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString Printer::defaultPrinterName() {
+  const Destination dest{QString()};
+  return dest.isNull() ? QString() : dest.displayName();
+}
 
 bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
   const int copies = copies_;
   copies_ = 1;  // whatever happens below, the next job starts from one copy
   lastPdf_.clear();
   lastCopies_ = 0;
+  lastJob_ = 0;
   if (doc.pageCount() <= 0) return true;
   bool done = false;
   guarded(parent, [&] {
@@ -112,30 +173,60 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
       done = true;
       return;
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-      throw Error(QStringLiteral("Nincs beállítva alapértelmezett nyomtató, a nyomtatás nem történt meg."),
-                  QStringLiteral("QPrinterInfo::defaultPrinter() is null"));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(doc.pageLayout());
-    printer.setDocName(doc.title());
-    printer.setCopyCount(copies);
+    // Printed through the printing system: the document as a PDF file, the copies as the job's option.
+    QString target;  // the default printer unless the dialog names another
+    int jobCopies = copies;
+    QString ranges;
     if (dialog) {
+      QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+      printer.setFullPage(true);
+      printer.setPageLayout(doc.pageLayout());
+      printer.setDocName(doc.title());
+      printer.setCopyCount(copies);
       QPrintDialog dlg(&printer, parent);
       if (dlg.exec() != QDialog::Accepted) return;
+      jobCopies = std::max(1, printer.copyCount());
+      if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdf(doc, printer.outputFileName(), jobCopies);  // "print to file" in the dialog
+        lastCopies_ = jobCopies;
+        done = true;
+        return;
+      }
+      target = printer.printerName();
+      if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        ranges = QStringLiteral("%1-%2").arg(printer.fromPage()).arg(std::max(printer.fromPage(), printer.toPage()));
     }
-    if (!printer.isValid())
-      throw Error(QStringLiteral("A(z) „%1” nyomtató nem érhető el, a nyomtatás nem történt meg.")
-                      .arg(printer.printerName()));
-    QPainter painter;
-    if (!painter.begin(&printer))
-      throw Error(QStringLiteral("A(z) „%1” nyomtatóra nem lehet nyomtatni.").arg(printer.printerName()));
-    // Copies are the printer's business when it can collate them, else the pages are sent that many times.
-    const int passes = printer.supportsMultipleCopies() ? 1 : copies;
-    paintAll(doc, painter, printer, passes, [&] { return printer.newPage(); });
-    painter.end();
-    lastCopies_ = copies;
+    const Destination dest(target);
+    if (dest.isNull()) {
+      if (target.isEmpty())
+        throw Error(QStringLiteral("Nincs beállítva alapértelmezett nyomtató, a nyomtatás nem történt meg."),
+                    cupsDetail(QStringLiteral("no default destination")));
+      throw Error(QStringLiteral("A(z) „%1” nyomtató nem érhető el, a nyomtatás nem történt meg.").arg(target),
+                  cupsDetail(QStringLiteral("destination not found")));
+    }
+    checkQueue(dest);
+
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+      throw FileError(QStringLiteral("A nyomtatás ideiglenes fájlja nem hozható létre, a nyomtatás nem történt meg."),
+                      tmp.errorString());
+    const QString file = tmp.filePath(safeName(doc.title()) + QStringLiteral(".pdf"));
+    writePdf(doc, file, 1);
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("copies", QByteArray::number(jobCopies).constData(), 0, &options);
+    if (!ranges.isEmpty()) count = cupsAddOption("page-ranges", ranges.toLatin1().constData(), count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.name(), QFile::encodeName(file).constData(),
+                                   doc.title().toUtf8().constData(), count, options);
+    const ipp_status_t status = cupsLastError();
+    cupsFreeOptions(count, options);
+    // The job counts as printed only when the printing system has taken it.
+    if (job <= 0 || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      throw Error(QStringLiteral("A(z) „%1” nyomtató nem fogadta el a nyomtatást, a nyomtatás nem történt meg.")
+                      .arg(dest.displayName()),
+                  cupsDetail(QStringLiteral("job %1 to %2").arg(job).arg(dest.displayName())));
+    }
+    lastJob_ = job;
+    lastCopies_ = jobCopies;
     done = true;
   });
   return done;

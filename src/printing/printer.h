@@ -1,6 +1,8 @@
 // The printer layer: every page the program prints (reports and the one-page layouts) goes through here.
 // It prints to the system's default printer with a copies count that is set back to 1 after each job;
 // with `[print] pdf_dir` set in site.ini every print goes to a new PDF file in that folder instead.
+// The printing system (CUPS) is asked before a job is sent: a stopped queue or one that refuses jobs gets
+// a message naming the printer and nothing is sent; a job the system did not accept is reported too.
 #pragma once
 
 #include <QList>
@@ -47,11 +49,14 @@ class Printer {
   // The file the last print went to when it went to the PDF folder, and its copies count.
   QString lastPdf() const { return lastPdf_; }
   int lastCopies() const { return lastCopies_; }
+  // The printing system's id of the last job it accepted (0 when the last print sent none).
+  int lastJob() const { return lastJob_; }
 
  private:
   int copies_ = 1;
   QString lastPdf_;
   int lastCopies_ = 0;
+  int lastJob_ = 0;
 };
 
 // Writes the document to a PDF file, `copies` times one after the other. Throws vp::FileError.

@@ -25,6 +25,10 @@ struct Issue {
   QString bervagas;
   QString okod;
   QString asp;
+  // The delivery selected on the screen (its beszallitasok ID); 0 takes the serial's first delivery.
+  qint64 deliveryId = 0;
+  // The issued total the screen showed when the delivery was selected; -1 when not known.
+  int shownIssued = -1;
 };
 
 struct BookingResult {
@@ -33,10 +37,15 @@ struct BookingResult {
   bool closed = false;  // this booking marked the delivery fully slaughtered
 };
 
-// Books the issue. The delivery row is locked first (SELECT … FOR UPDATE), so a second workstation booking
-// against the same delivery waits until this one has committed and then sees its issue. The issued total is
-// read again inside the transaction, and the delivery is closed exactly when that total equals the head
-// received. A delivery that another workstation has closed meanwhile is refused (nothing is written).
+// Books the issue. The deliveries with the issue's serial are locked first (SELECT … FOR UPDATE, in ID
+// order), so a second workstation booking against the same serial waits until this one has committed and
+// then sees its issue; the head received and the open mark are those of the selected delivery (by ID). The
+// issued total (every vagas row of the serial, as the ledger links them) is read again inside the
+// transaction, and the selected delivery is closed exactly when that total equals its head received.
+// Refused with nothing written: a delivery that another workstation has closed meanwhile, and a booking
+// that would take the issued total past the head received when that total has changed since the screen
+// showed it (another workstation booked meanwhile). A single workstation's count above the remainder is
+// booked as typed.
 // `afterLock` runs right after the lock is taken (a hook for the concurrency tests). Throws vp::Error.
 BookingResult bookIssue(Connection& con, const Issue& issue, const std::function<void()>& afterLock = {});
 

@@ -26,7 +26,7 @@ namespace vp::slaughter {
 
 namespace {
 const QString kOpenDeliveries = QStringLiteral(
-    "Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas,okod,asp from beszallitasok "
+    "Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas,okod,asp,ID from beszallitasok "
     "WHERE levagott= :plevagott ORDER BY datum DESC, ora DESC");
 const QString kIssues = QStringLiteral("Select datum,db,szallas from vagas Where sorsz_intra= :psorszi");
 }  // namespace
@@ -217,6 +217,9 @@ void Form16::loadOpenDeliveries() {
   q->setSql(kOpenDeliveries);
   q->setParam(QStringLiteral("plevagott"), QStringLiteral("N"));
   q->open();
+  // The delivery's key travels with the row (the booking finds the selected delivery by it), unseen.
+  const int id = q->fieldIndex(QStringLiteral("ID"));
+  if (id >= 0) DBGrid1->setColumnHidden(id, true);
 }
 
 void Form16::clearFields() {
@@ -243,10 +246,12 @@ void Form16::selectCurrent(bool byMouse) {
   Edit1->setText(q->fieldText(QStringLiteral("db")));
   okod_ = q->fieldText(QStringLiteral("okod"));
   asp_ = q->fieldText(QStringLiteral("asp"));
+  deliveryId_ = q->fieldText(QStringLiteral("ID")).toLongLong();
 
   QString issued = issuedText(vp::ZQuery(11)->connection(), LabeledEdit2->text());
   if (issued.isEmpty()) issued = QStringLiteral("0");
   Edit2->setText(issued);
+  shownIssued_ = issued.toInt();
 
   const int i = fieldNumber(QStringLiteral("Eddig kiadott:"), Edit2->text());
   const int r = fieldNumber(QStringLiteral("Összes beérkezés:"), Edit1->text());
@@ -315,6 +320,8 @@ void Form16::BitBtn1Click() {
   issue.bervagas = LabeledEdit9->text();
   issue.okod = okod_;
   issue.asp = asp_;
+  issue.deliveryId = deliveryId_;
+  issue.shownIssued = shownIssued_;
   // The vagas row and the closing of the delivery are written together or not at all.
   const BookingResult result = bookIssue(vp::ZQuery(8)->connection(), issue);
 

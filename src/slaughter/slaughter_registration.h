@@ -74,6 +74,8 @@ class Form16 : public QDialog {
   QString range_;
   QString okod_;
   QString asp_;
+  qint64 deliveryId_ = 0;   // the selected delivery's ID
+  int shownIssued_ = -1;    // the issued total shown when it was selected
   int counter_ = 0;
   bool closed_ = false;
 };

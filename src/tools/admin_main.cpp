@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/numeric_locale.h"
 #include "db/errors.h"
 #include "tools/admin_commands.h"
 
@@ -42,6 +43,7 @@ void printHelp(QTextStream& out) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  vp::keepCNumericLocale();
   QTextStream out(stdout);
   QTextStream err(stderr);
   vp::admin::registerCoreCommands();

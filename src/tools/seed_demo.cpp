@@ -353,6 +353,27 @@ struct Delivery {
   int booked = 0;  // head issued up to the last day
 };
 
+// ---------------------------------------------------------------------------------------------
+// Intake statistics and exports: what their screens need to show something. Nothing here draws a
+// random number, so the rest of the plant stays as the seed makes it.
+namespace intake {
+
+// Every third domestic own-slaughter farm is recorded with the integrator "-": the lots of the
+// commodity statistic 1099.
+template <typename Suppliers>
+void markIntegratorless(Suppliers& suppliers) {
+  int own = 0;
+  for (auto& s : suppliers)
+    if (!s.contract && !s.foreign && own++ % 3 == 0) s.integrator = QStringLiteral("-");
+}
+
+// Unreported animals of the authority's notification: now and then one or two.
+inline QString unreportedAnimals(int head, int hour) {
+  return (head * 7 + hour) % 41 == 0 ? QString::number(1 + head % 2) : QStringLiteral("0");
+}
+
+}  // namespace intake
+
 struct Booking {
   int delivery;
   int db;
@@ -492,6 +513,7 @@ class Seeder {
       s.ownPlate = plate();
       suppliers_.push_back(s);
     }
+    intake::markIntegratorless(suppliers_);
     for (std::size_t i = 0; i < suppliers_.size(); ++i) {
       const Supplier& s = suppliers_[i];
       (s.contract ? bervagas_ : sajatvagas_).add({s.kod, s.name, s.locality, s.county});
@@ -606,7 +628,7 @@ class Seeder {
                                                                                         : QStringLiteral("FB");
       invoice = QStringLiteral("%1-%2/%3").arg(prefix).arg(v.datum.year()).arg(v.datum.month() * 100 + rng_.between(1, 40), 4, 10,
                                                                                QLatin1Char('0'));
-      amount = QString::number(rng_.between(45, 180) * 1000);
+      amount = QString::number(rng_.between(45, 180));  // thousands of forints, as the column holds it
     }
 
     // Slaughter plan: on the arrival day, in one or two issues, or partly carried over to the next
@@ -648,7 +670,7 @@ class Seeder {
                QStringLiteral("4731902"), rng_.chance(0.97) ? QStringLiteral("BEJELENTES") : QStringLiteral("MODOSITAS"),
                v.okod, s.holding, iso(dispatch),
                s.foreign ? QStringLiteral("IMP-%1").arg(rng_.between(100000, 999999)) : QString(),
-               QStringLiteral("0"), v.sorsz, v.asp, haulier, invoice, amount});
+               intake::unreportedAnimals(v.db, v.ora), v.sorsz, v.asp, haulier, invoice, amount});
 
     // The lorry passes the dirty-zone gate.
     const int in = v.ora * 60 + rng_.below(6) * 10;

@@ -157,15 +157,16 @@ class TestCasingSerials : public QObject {
     QVERIFY(fx::edit(&f, "Edit1")->text().isEmpty());
   }
 
-  void makersTooLong() {
+  // The makers are a long text: many names joined by ", " are stored whole.
+  void makersLongTextStoredWhole() {
     vp::test::MessageLog log;
     Form42 f;
-    fx::edit(&f, "Edit1")->setText(QString(300, u'x'));
+    const QString makers = QStringList(60, QStringLiteral("Kovácsné Szabó Éva")).join(QStringLiteral(", "));
+    fx::edit(&f, "Edit1")->setText(makers);
     issue(&f);
-    QVERIFY2(log.contains(QStringLiteral("túl hosszú")), qPrintable(log.texts()));
-    QCOMPARE(log.errors(), 0);
-    QCOMPARE(containers(), 0);
-    QCOMPARE(counter(), 57);
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(containers(), 1);
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT keszito FROM belsorsz")).toString(), makers);
   }
 
   // A bought-in container is recorded closed with its dates, quantity and identifier; blank dates refuse it.

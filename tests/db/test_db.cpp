@@ -2,6 +2,7 @@
 // connection surviving a server-side kill, the schema's idempotence and the password hashes.
 #include <QtTest>
 
+#include "app/messages.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/passwords.h"
@@ -80,6 +81,77 @@ class TestDb : public QObject {
   }
 
   void survivesServerKill() { VP_TRY(survivesServerKillBody()) }
+
+  // The session killed in the middle of a transaction: COMMIT is never sent again on a new session, the
+  // caller sees the loss (in the clerk's words), nothing of the transaction is saved, and a caller that
+  // catches the error cannot go on writing in autocommit until it has rolled back.
+  void killedBeforeCommit_data() {
+    QTest::addColumn<int>("idleMs");
+    QTest::newRow("commit after an idle second") << 1100;
+    QTest::newRow("commit at once") << 0;
+  }
+  void killedBeforeCommit() {
+    QFETCH(int, idleMs);
+    Connection& con = Connection::zcon();
+    VP_TRY(test::truncate({QStringLiteral("tceg")}));
+    const int reconnectsBefore = con.reconnects();
+    QString summary;
+    bool goingOnRefused = false;
+    bool committed = false;
+    {
+      TransactionGuard tx(con);
+      VP_TRY({
+        con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('első')"));
+        con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('második')"));
+        Connection killer(QStringLiteral("killer"));
+        killer.open(test::serverParams());
+        killer.execute(QStringLiteral("KILL %1").arg(con.threadId()));
+      });
+      if (idleMs > 0) QTest::qWait(idleMs);
+      try {
+        tx.commit();
+        committed = true;
+      } catch (const DbError& e) {
+        summary = e.summary();
+        try {
+          con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('harmadik')"));
+        } catch (const DbError&) {
+          goingOnRefused = true;
+        }
+      }
+      QVERIFY(con.transactionLost() || committed);
+    }  // the guard rolls back: the loss is acknowledged
+    QVERIFY2(!committed, "commit() returned normally on a killed session");
+    QCOMPARE(summary, connectionLostText());
+    QVERIFY(goingOnRefused);
+    QCOMPARE(con.reconnects(), reconnectsBefore);  // nothing was sent on a new session
+    QVERIFY(!con.transactionLost());
+    // After the rollback the connection comes back for the next command, and nothing was saved.
+    int rows = -1;
+    VP_TRY(rows = con.scalar(QStringLiteral("SELECT COUNT(*) FROM tceg")).toInt());
+    QCOMPARE(rows, 0);
+    QCOMPARE(con.reconnects(), reconnectsBefore + 1);
+  }
+
+  // A write refused for a lost connection tells the clerk so; the technical detail stays behind "Részletek".
+  void lostConnectionMessage() {
+    Connection& con = Connection::zcon();
+    test::MessageLog log;
+    const bool ok = guarded(nullptr, [&] {
+      TransactionGuard tx(con);
+      con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('x')"));
+      Connection killer(QStringLiteral("killer"));
+      killer.open(test::serverParams());
+      killer.execute(QStringLiteral("KILL %1").arg(con.threadId()));
+      con.execute(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('y')"));
+      tx.commit();
+    });
+    QVERIFY(!ok);
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(log.shown[0].text, QStringLiteral("A kapcsolat az adatbázissal megszakadt, próbálja újra."));
+    QVERIFY2(log.shown[0].detail.contains(u"INSERT INTO tceg"), qPrintable(log.shown[0].detail));
+    QVERIFY(!con.transactionLost());
+  }
 
  private:
   void survivesServerKillBody() {

@@ -7,7 +7,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <clocale>
 #include <QtTest>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
 
 #include "app/filedialogs.h"
 #include "db/dataset.h"
@@ -18,10 +24,12 @@ using namespace vp;
 
 namespace {
 
-// The workbook as the outside reader sees it.
-QJsonArray readWorkbook(const QString& path, QString* error) {
+// The workbook as the outside reader sees it; `strict` reads it with Gnumeric, which checks record sizes.
+QJsonArray readWorkbook(const QString& path, QString* error, bool strict = false) {
   QProcess p;
-  p.start("/usr/bin/python3", {VP_READ_WORKBOOK_SCRIPT, path});
+  QStringList args{VP_READ_WORKBOOK_SCRIPT, path};
+  if (strict) args << "--strict";
+  p.start("/usr/bin/python3", args);
   if (!p.waitForFinished(300000) || p.exitCode() != 0) {
     *error = QString::fromUtf8(p.readAllStandardError());
     return {};
@@ -30,8 +38,9 @@ QJsonArray readWorkbook(const QString& path, QString* error) {
 }
 
 // Every row and cell of the dataset against the sheets read back: the header row on every sheet, numbers
-// as numbers, text as text, nulls empty, rows continuing on the next sheet.
-QString compare(const Dataset& ds, const QJsonArray& sheets, int rowsPerSheet) {
+// as numbers, text as text, nulls empty, rows continuing on the next sheet. `shownNumbers`: the reader gives
+// numbers as the texts it shows (Gnumeric's CSV), compared to 12 significant digits.
+QString compare(const Dataset& ds, const QJsonArray& sheets, int rowsPerSheet, bool shownNumbers = false) {
   const int cols = int(ds.fieldNames().size());
   int row = 0;
   for (int s = 0; s < sheets.size(); ++s) {
@@ -54,6 +63,11 @@ QString compare(const Dataset& ds, const QJsonArray& sheets, int rowsPerSheet) {
         } else if (v.typeId() == QMetaType::QString) {
           if (v.toString().isEmpty() ? !got.isNull() : got.toString() != v.toString())
             return where + "text " + got.toString().left(40) + " != " + v.toString().left(40);
+        } else if (shownNumbers) {
+          bool ok = false;
+          const double a = got.toString().toDouble(&ok), b = v.toDouble();
+          if (!ok || std::abs(a - b) > 1e-12 * std::max(std::abs(a), std::abs(b)))
+            return where + "number " + got.toString() + " != " + QString::number(b, 'g', 17);
         } else {
           // .xlsx stores 16 significant digits (more than Excel shows); .xls the double itself.
           const double a = got.toDouble(), b = v.toDouble();
@@ -65,6 +79,52 @@ QString compare(const Dataset& ds, const QJsonArray& sheets, int rowsPerSheet) {
   }
   if (row != ds.recordCount()) return QString("%1 rows read back, %2 written").arg(row).arg(ds.recordCount());
   return {};
+}
+
+// The records of an .xls workbook stream: their sizes, the shared string table's two counts, the number
+// of cells that refer to it and the size of its index.
+struct BiffCensus {
+  int records = 0;
+  int largest = 0;
+  quint32 sstTotal = 0, sstUnique = 0;
+  quint32 labelSst = 0;
+  int extSstSize = -1;
+  QString error;
+};
+
+BiffCensus biffCensus(const QString& path) {
+  BiffCensus c;
+  gsf_init();
+  GError* err = nullptr;
+  GsfInput* file = gsf_input_stdio_new(path.toLocal8Bit().constData(), &err);
+  GsfInfile* ole = file ? gsf_infile_msole_new(file, &err) : nullptr;
+  GsfInput* wb = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
+  QByteArray s;
+  if (wb) {
+    s.resize(qsizetype(gsf_input_size(wb)));
+    if (!gsf_input_read(wb, size_t(s.size()), reinterpret_cast<guint8*>(s.data()))) c.error = "read failed";
+  } else {
+    c.error = err ? QString::fromUtf8(err->message) : QString("no Workbook stream");
+  }
+  if (err) g_error_free(err);
+  if (wb) g_object_unref(wb);
+  if (ole) g_object_unref(ole);
+  if (file) g_object_unref(file);
+  for (qsizetype at = 0; c.error.isEmpty() && at + 4 <= s.size();) {
+    const quint16 type = qFromLittleEndian<quint16>(s.constData() + at);
+    const quint16 len = qFromLittleEndian<quint16>(s.constData() + at + 2);
+    if (at + 4 + len > s.size()) c.error = QString("record at %1 runs past the stream").arg(at);
+    ++c.records;
+    c.largest = std::max<int>(c.largest, len);
+    if (type == 0x00FC) {
+      c.sstTotal = qFromLittleEndian<quint32>(s.constData() + at + 4);
+      c.sstUnique = qFromLittleEndian<quint32>(s.constData() + at + 8);
+    }
+    if (type == 0x00FD) ++c.labelSst;
+    if (type == 0x00FF) c.extSstSize = len;
+    at += 4 + len;
+  }
+  return c;
 }
 
 }  // namespace
@@ -135,28 +195,72 @@ class TestExport : public QObject {
         {"sums", "SELECT fajta, SUM(db) AS ossz, COUNT(*) AS darab, AVG(suly) AS atlag FROM xp GROUP BY fajta", 1},
         {"70000 rows", "SELECT ID, nev, db, suly, megj FROM xp WHERE fajta = 'sok' ORDER BY ID", 2},
     };
+    QTest::addColumn<bool>("strict");
     for (const auto& c : cases) {
-      QTest::addRow("%s xls", c.name) << QString::fromUtf8(c.sql) << false << c.xlsSheets;
-      QTest::addRow("%s xlsx", c.name) << QString::fromUtf8(c.sql) << true << 1;
+      QTest::addRow("%s xls", c.name) << QString::fromUtf8(c.sql) << false << c.xlsSheets << false;
+      QTest::addRow("%s xls gnumeric", c.name) << QString::fromUtf8(c.sql) << false << c.xlsSheets << true;
+      QTest::addRow("%s xlsx", c.name) << QString::fromUtf8(c.sql) << true << 1 << false;
     }
   }
   void readBack() {
     QFETCH(QString, sql);
     QFETCH(bool, xlsx);
     QFETCH(int, sheets);
+    QFETCH(bool, strict);
     Dataset* ds = nullptr;
     VP_TRY(ds = open(sql));
     const QString path = tmp.filePath(QString("rb_%1.%2").arg(QTest::currentDataTag()).arg(xlsx ? "xlsx" : "xls"));
     VP_TRY(xlsx ? xport::writeXlsx(path, *ds) : xport::writeXls(path, *ds));
     QString error;
-    const QJsonArray got = readWorkbook(path, &error);
+    const QJsonArray got = readWorkbook(path, &error, strict);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(got.size(), sheets);
     for (int s = 0; s < got.size(); ++s)
       QCOMPARE(got[s].toObject().value("name").toString(), QString("Munka%1").arg(s + 1));
-    const QString diff = compare(*ds, got, xlsx ? 1048575 : xport::kXlsRowsPerSheet);
+    const QString diff = compare(*ds, got, xlsx ? 1048575 : xport::kXlsRowsPerSheet, strict);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY(QDir(tmp.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+  }
+
+  // A workbook of many distinct texts: every record within the format's 8,224 bytes (the string index's
+  // buckets grow with the strings, at most 128 of them), and the table's total counts every cell that
+  // refers to it.
+  void recordsWithinLimits() {
+    Dataset* ds = nullptr;
+    VP_TRY(ds = open("SELECT ID, nev, db, suly, megj FROM xp WHERE fajta = 'sok' ORDER BY ID"));
+    const QString path = tmp.filePath("census.xls");
+    VP_TRY(xport::writeXls(path, *ds));
+    const BiffCensus c = biffCensus(path);
+    QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+    QVERIFY2(c.largest <= 8224, qPrintable(QString::number(c.largest)));
+    QCOMPARE(c.sstTotal, c.labelSst);
+    QVERIFY(c.sstUnique >= 70000);
+    QVERIFY(c.extSstSize > 0 && c.extSstSize <= 2 + 8 * 128);
+  }
+
+  // The plant's workstations run a Hungarian locale: the C library's numeric locale stays "C" in the
+  // program, and an .xlsx written while the process's numeric locale is Hungarian still holds numbers
+  // (no "12,5" in the XML).
+  void xlsxNumbersUnderHungarianLocale() {
+    QCOMPARE(QByteArray(setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+    const QByteArray env = qgetenv("LC_ALL").isEmpty() ? qgetenv("LANG") : qgetenv("LC_ALL");
+    if (env.startsWith("hu_HU"))  // the test command's locale is in effect for everything else
+      QVERIFY2(QByteArray(setlocale(LC_CTYPE, nullptr)).startsWith("hu_HU"), setlocale(LC_CTYPE, nullptr));
+    QVERIFY2(setlocale(LC_NUMERIC, "hu_HU.UTF-8"), "the hu_HU.UTF-8 locale is missing (scripts/setup makes it)");
+    Dataset* ds = nullptr;
+    VP_TRY(ds = open("SELECT 'tört' AS nev, 12.5 AS suly, 0.25 AS arany, CAST(12.5 AS DOUBLE) AS d"));
+    const QString path = tmp.filePath("hungarian.xlsx");
+    VP_TRY(xport::writeXlsx(path, *ds));
+    setlocale(LC_NUMERIC, "C");
+    QString error;
+    const QJsonArray got = readWorkbook(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QJsonArray row = got[0].toObject()["rows"].toArray()[1].toArray();
+    QVERIFY2(row[1].isDouble() && row[2].isDouble() && row[3].isDouble(),
+             QJsonDocument(row).toJson(QJsonDocument::Compact).constData());
+    QCOMPARE(row[1].toDouble(), 12.5);
+    QCOMPARE(row[2].toDouble(), 0.25);
+    QCOMPARE(row[3].toDouble(), 12.5);
   }
 
   // A text longer than a cell holds keeps its first 32,767 characters.

@@ -64,6 +64,35 @@ inline QHash<QString, QString> row(const QString& statement, const Params& param
   return out;
 }
 
+// The shipped report templates beside the program (prints go to the PDF folder of site.ini).
+inline void copyTemplates(const ProgramDir& dir) {
+  QDir().mkpath(dir.file(QStringLiteral("templates")));
+  const QString src = qEnvironmentVariable("VEZERLOPULT_SOURCE_DIR") + QStringLiteral("/templates/");
+  for (const QString& name : QDir(src).entryList({QStringLiteral("*.lrf")}, QDir::Files))
+    QFile::copy(src + name, dir.file(QStringLiteral("templates/") + name));
+}
+
+// Inserts one delivery: column → value; the columns not given keep their defaults.
+inline void addLot(std::initializer_list<std::pair<QString, QVariant>> values) {
+  QStringList cols, marks;
+  Params p;
+  for (const auto& [column, value] : values) {
+    cols << column;
+    marks << QStringLiteral(":p") + column;
+    p.set(QStringLiteral("p") + column, value);
+  }
+  sql(QStringLiteral("INSERT INTO beszallitasok (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), p);
+}
+
+// Keeps a copy of a printed PDF beside the screenshots (when they are taken).
+inline void keepPdf(const QString& path, const QString& name) {
+  const QString dir = qEnvironmentVariable("VEZERLOPULT_SCREENSHOT_DIR");
+  if (dir.isEmpty() || path.isEmpty()) return;
+  QDir().mkpath(dir);
+  QFile::remove(dir + u'/' + name + QStringLiteral(".pdf"));
+  QFile::copy(path, dir + u'/' + name + QStringLiteral(".pdf"));
+}
+
 inline QString pdfText(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

@@ -1,7 +1,11 @@
 // Form16, slaughter registration: selection, booking, carcass ranges, the head counter, and two
 // workstations booking against one delivery at the same time.
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <atomic>
+#include <mutex>
+#include <random>
+#include <tuple>
 #include <future>
 #include <thread>
 
@@ -65,7 +69,8 @@ class TestSlaughterRegistration : public QObject {
     QCOMPARE(g->model()->rowCount(), 2);  // the closed delivery is not listed
     QCOMPARE(g->model()->index(0, 2).data().toString(), QStringLiteral("NEW"));  // newest first
     QStringList cols;
-    for (int c = 0; c < g->model()->columnCount(); ++c) cols << g->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+      if (!g->isColumnHidden(c)) cols << g->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(cols.join(u','), QStringLiteral("datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas,okod,asp"));
     fx::addIssue(QStringLiteral("NEW"), 12, vp::sqlToday(), QStringLiteral("3"));
     fx::addIssue(QStringLiteral("NEW"), 8, vp::sqlToday(), QStringLiteral("3"));
@@ -420,6 +425,177 @@ class TestSlaughterRegistration : public QObject {
       QCOMPARE(fx::label(&f, "Label3")->text(), QString::number(myCount));
       QCOMPARE(fx::rowOf(fx::grid(&f, "DBGrid1"), QStringLiteral("sorsz_intra"), d.sorsz), -1);
     }
+  }
+
+  // Two open deliveries share a serial (40 and 20 head): the booking reads and closes the delivery the clerk
+  // selected, not the serial's first row.
+  void sharedSerialClosesSelectedDelivery_data() {
+    QTest::addColumn<QString>("farm");
+    QTest::addColumn<int>("head");
+    QTest::newRow("the second delivery") << QStringLiteral("Második Kft.") << 20;
+    QTest::newRow("the first delivery") << QStringLiteral("Első Kft.") << 40;
+  }
+  void sharedSerialClosesSelectedDelivery() {
+    QFETCH(QString, farm);
+    QFETCH(int, head);
+    fx::Delivery first;
+    first.sorsz = QStringLiteral("KOZOS-1");
+    first.tenyeszet = QStringLiteral("Első Kft.");
+    first.datum = QStringLiteral("2026-12-13");
+    fx::addDelivery(first);
+    fx::Delivery second = first;
+    second.db = 20;
+    second.tenyeszet = QStringLiteral("Második Kft.");
+    second.datum = QStringLiteral("2026-12-14");
+    fx::addDelivery(second);
+    vp::test::MessageLog log;
+    Form16 f;
+    QTableView* g = fx::grid(&f, "DBGrid1");
+    fx::clickRow(g, fx::rowOf(g, QStringLiteral("tenyeszet"), farm));
+    QCOMPARE(fx::edit(&f, "Edit1")->text(), QString::number(head));
+    QCOMPARE(fx::edit(&f, "LabeledEdit4")->text(), QString::number(head));
+    book(f, QString::number(head));
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    const auto mark = [](const QString& t) {
+      return fx::scalar(QStringLiteral("SELECT levagott FROM beszallitasok WHERE tenyeszet = :t"), {{QStringLiteral("t"), t}})
+          .toString();
+    };
+    const QString other = farm == first.tenyeszet ? second.tenyeszet : first.tenyeszet;
+    QCOMPARE(mark(farm), QStringLiteral("Y"));
+    QCOMPARE(mark(other), QStringLiteral("N"));
+    QCOMPARE(fx::rowOf(g, QStringLiteral("tenyeszet"), farm), -1);
+    QVERIFY(fx::rowOf(g, QStringLiteral("tenyeszet"), other) >= 0);
+    for (int c = 0; c < g->model()->columnCount(); ++c)  // the key travels with the row, unseen
+      QCOMPARE(g->isColumnHidden(c), g->model()->headerData(c, Qt::Horizontal).toString() == u"ID");
+  }
+
+  // Another workstation booked since this screen showed the remainder: a booking that would now take the
+  // delivery past its head received is refused with the new remainder, and nothing is written. A booking
+  // that still fits goes through; a count above the remainder typed on one workstation alone is booked.
+  void staleRemainder_data() {
+    QTest::addColumn<int>("elsewhere");
+    QTest::addColumn<int>("mine");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("total");
+    QTest::newRow("other booked 30, mine 40 refused") << 30 << 40 << true << 30;
+    QTest::newRow("other booked 30, mine 10 fits") << 30 << 10 << false << 40;
+    QTest::newRow("nobody else, mine 50 as typed") << 0 << 50 << false << 50;
+  }
+  void staleRemainder() {
+    QFETCH(int, elsewhere);
+    QFETCH(int, mine);
+    QFETCH(bool, refused);
+    QFETCH(int, total);
+    fx::Delivery d;
+    fx::addDelivery(d);
+    vp::test::MessageLog log;
+    Form16 f;
+    fx::clickDelivery(&f, d.sorsz);
+    QCOMPARE(fx::edit(&f, "LabeledEdit4")->text(), QStringLiteral("40"));
+    if (elsewhere > 0) {
+      vp::Connection other(QStringLiteral("other-workstation"));
+      VP_TRY({
+        other.open(params_);
+        vp::slaughter::Issue issue;
+        issue.sorszIntra = d.sorsz;
+        issue.db = elsewhere;
+        issue.shownIssued = 0;
+        vp::slaughter::bookIssue(other, issue);
+      });
+    }
+    book(f, QString::number(mine));
+    QCOMPARE(issuedFor(d.sorsz), total);
+    QCOMPARE(levagott(d.sorsz), QString(total == 40 ? "Y" : "N"));
+    if (refused) {
+      QCOMPARE(log.errors(), 1);
+      QVERIFY2(log.contains(QStringLiteral("még kiadható 10 db")), qPrintable(log.texts()));
+      QCOMPARE(fx::label(&f, "Label3")->text(), QStringLiteral("0"));
+      QCOMPARE(f.nextCarcass(), 1);
+    } else {
+      QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+      QCOMPARE(fx::label(&f, "Label3")->text(), QString::number(mine));
+    }
+  }
+
+  // Six workstations, each its own connection, book against the same few open deliveries for a bounded
+  // time, each booking the remainder (or a part of it) it has just read, as the screen shows it. No
+  // delivery may end over-issued, and every delivery whose issues reach its head is closed.
+  void sixWorkstationsNeverOverIssue() {
+    constexpr int kDeliveries = 400;
+    constexpr int kWorkstations = 6;
+    VP_TRY({
+      QStringList values;
+      for (int i = 0; i < kDeliveries; ++i)
+        values << QStringLiteral("('2026-12-14', 8, 'Tenyészet %1', 40, 'HU1', 'S-%1', '3', 'N')").arg(i);
+      vp::test::sql(QStringLiteral("INSERT INTO beszallitasok (datum,ora,tenyeszet,db,kod,sorsz_intra,szallas,levagott) "
+                                   "VALUES ") + values.join(u','));
+    });
+    std::atomic<int> operations{0};
+    std::atomic<int> refusals{0};
+    QStringList failures;
+    std::mutex failMutex;
+    const vp::DbParams params = params_;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> stations;
+    for (int w = 0; w < kWorkstations; ++w) {
+      stations.emplace_back([&, w] {
+        vp::Connection con(QStringLiteral("workstation-%1").arg(w));
+        std::mt19937 rnd(unsigned(w) * 7919u + 1u);
+        try {
+          con.open(params);
+          while (clock.elapsed() < 4000) {
+            // The open list as the screen loads it; the clerks pick among its first rows.
+            QSqlQuery open = con.run(QStringLiteral(
+                "SELECT ID, sorsz_intra, db FROM beszallitasok WHERE levagott = 'N' ORDER BY ID LIMIT 3"));
+            std::vector<std::tuple<qint64, QString, int>> rows;
+            while (open.next()) rows.emplace_back(open.value(0).toLongLong(), open.value(1).toString(), open.value(2).toInt());
+            if (rows.empty()) break;
+            const auto& [id, serial, received] = rows[rnd() % rows.size()];
+            const QString shown = vp::slaughter::issuedText(con, serial);
+            const int issued = shown.isEmpty() ? 0 : shown.toInt();
+            const int remainder = received - issued;
+            if (remainder <= 0) continue;
+            vp::slaughter::Issue issue;
+            issue.datum = QStringLiteral("2026-12-16");
+            issue.sorszIntra = serial;
+            issue.deliveryId = id;
+            issue.shownIssued = issued;
+            issue.db = rnd() % 2 ? remainder : 1 + int(rnd() % unsigned(remainder));
+            std::this_thread::sleep_for(std::chrono::microseconds(rnd() % 2000));  // the clerk types
+            try {
+              vp::slaughter::bookIssue(con, issue);
+            } catch (const vp::DbError&) {
+              throw;
+            } catch (const vp::Error&) {
+              ++refusals;  // refused with a message, nothing written
+            }
+            ++operations;
+          }
+        } catch (const vp::Error& e) {
+          std::lock_guard<std::mutex> lock(failMutex);
+          failures << e.summary() + u' ' + e.detail();
+        }
+      });
+    }
+    for (std::thread& t : stations) t.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    int overissued = -1, unclosed = -1, closedShort = -1;
+    VP_TRY({
+      const QString totals = QStringLiteral(
+          "(SELECT b.ID, b.db, b.levagott, COALESCE(SUM(v.db), 0) AS kiadott FROM beszallitasok b "
+          "LEFT JOIN vagas v ON v.sorsz_intra = b.sorsz_intra GROUP BY b.ID) t");
+      overissued = fx::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE kiadott > db").arg(totals)).toInt();
+      unclosed = fx::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE kiadott = db AND levagott <> 'Y'").arg(totals)).toInt();
+      closedShort = fx::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE kiadott < db AND levagott = 'Y'").arg(totals)).toInt();
+    });
+    const int closed = fx::scalar(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE levagott = 'Y'")).toInt();
+    qInfo("workstations=%d operations=%d refused=%d closed=%d overissued=%d unclosed=%d closed_short=%d", kWorkstations,
+          operations.load(), refusals.load(), closed, overissued, unclosed, closedShort);
+    QVERIFY(operations > kWorkstations);
+    QCOMPARE(overissued, 0);
+    QCOMPARE(unclosed, 0);
+    QCOMPARE(closedShort, 0);
   }
 
   void bookingErrorRollsBackEverything() {

@@ -8,8 +8,16 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "app/numeric_locale.h"
 #include "app/settings.h"
 #include "db/schema.h"
+
+namespace {
+// Every test program keeps the C library's numeric locale at "C", as the programs do, whatever locale
+// the test command runs them under.
+void keepCNumericLocaleAtStart() { vp::keepCNumericLocale(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(keepCNumericLocaleAtStart)
 
 namespace vp::test {
 

@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 #include "db/passwords.h"
+#include "db/schema.h"
 #include "support/testsupport.h"
 
 using namespace vp;
@@ -134,6 +135,68 @@ class TestAdmin : public QObject {
     const QStringList seededBefore = schemaSnapshot();
     QCOMPARE(admin({QStringLiteral("init-db")}).code, 0);
     QCOMPARE(schemaSnapshot(), seededBefore);
+  }
+
+  // A database left at version 1 (short text columns, rows in them): init-db turns the operations log,
+  // the fault text and the container makers into long texts, keeps the rows, and a second run finds
+  // nothing to do.
+  void initDbUpgradesVersionOne() {
+    const QString name = Connection::zcon().params().database + QStringLiteral("_v1");
+    const DbParams seeded = Connection::zcon().params();
+    DbParams p = seeded;
+    p.database = name;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEZERLOPULT_DB_NAME"), name);
+    VP_TRY({
+      Connection::zcon().execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+      Connection::zcon().execute(
+          QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(name));
+    });
+    QCOMPARE(admin({QStringLiteral("init-db")}, {}, env).code, 0);
+    const auto types = [] {
+      QStringList out;
+      QSqlQuery q = Connection::zcon().run(QStringLiteral(
+          "SELECT CONCAT(table_name, '.', column_name, ' ', column_type, ' ', is_nullable) FROM "
+          "information_schema.columns WHERE table_schema = DATABASE() AND ((table_name = 'karbantartas' AND "
+          "column_name IN ('hiba', 'muvelet')) OR (table_name = 'belsorsz' AND column_name = 'keszito')) "
+          "ORDER BY table_name, column_name"));
+      while (q.next()) out << q.value(0).toString();
+      return out;
+    };
+    VP_TRY({
+      Connection::zcon().open(p);
+      // Back to version 1 as an existing plant has it.
+      test::sql(QStringLiteral("ALTER TABLE karbantartas MODIFY hiba VARCHAR(4000) NOT NULL DEFAULT '', "
+                               "MODIFY muvelet VARCHAR(4000) NOT NULL DEFAULT ''"));
+      test::sql(QStringLiteral("ALTER TABLE belsorsz MODIFY keszito VARCHAR(255) NOT NULL DEFAULT ''"));
+      test::sql(QStringLiteral("UPDATE schema_version SET version = 1"));
+      test::sql(QStringLiteral("INSERT INTO karbantartas (kod, hiba, muvelet) VALUES ('G1', 'szivárog', 'tömítés csere')"));
+      test::sql(QStringLiteral("INSERT INTO belsorsz (sorszam, keszito) VALUES ('1/26', 'Kiss Éva, Nagy Ödön')"));
+    });
+    QCOMPARE(types(), (QStringList{"belsorsz.keszito varchar(255) NO", "karbantartas.hiba varchar(4000) NO",
+                                   "karbantartas.muvelet varchar(4000) NO"}));
+    const Result r = admin({QStringLiteral("init-db")}, {}, env);
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    QCOMPARE(types(), (QStringList{"belsorsz.keszito text NO", "karbantartas.hiba mediumtext NO",
+                                   "karbantartas.muvelet mediumtext NO"}));
+    QCOMPARE(scalar(QStringLiteral("SELECT MAX(version) FROM schema_version")).toInt(), schemaTargetVersion());
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(hiba, '|', muvelet) FROM karbantartas")).toString(),
+             QStringLiteral("szivárog|tömítés csere"));
+    QCOMPARE(scalar(QStringLiteral("SELECT keszito FROM belsorsz")).toString(), QStringLiteral("Kiss Éva, Nagy Ödön"));
+    // A log far past the old limit is saved whole; a row that names none of them gets the empty text.
+    const QString log = QString(QStringLiteral("2026-12-16 csere, ")).repeated(20000);
+    VP_TRY({
+      test::sql(QStringLiteral("UPDATE karbantartas SET muvelet = :pm"), {{QStringLiteral("pm"), log}});
+      test::sql(QStringLiteral("INSERT INTO karbantartas (kod) VALUES ('G2')"));
+      test::sql(QStringLiteral("INSERT INTO belsorsz (sorszam) VALUES ('2/26')"));
+    });
+    QCOMPARE(scalar(QStringLiteral("SELECT muvelet FROM karbantartas WHERE kod = 'G1'")).toString(), log);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT('[', hiba, muvelet, ']') FROM karbantartas WHERE kod = 'G2'")).toString(),
+             QStringLiteral("[]"));
+    const QStringList upgraded = schemaSnapshot();
+    QCOMPARE(admin({QStringLiteral("init-db")}, {}, env).code, 0);
+    QCOMPARE(schemaSnapshot(), upgraded);
+    VP_TRY(Connection::zcon().open(seeded));
   }
 
   void userAdd_data() {
@@ -295,6 +358,14 @@ class TestAdmin : public QObject {
     QTest::newRow("Dorvik Truck") << "SELECT COUNT(*) FROM beszallitasok WHERE szallito = 'Dorvik Truck'" << 1
                                   << 5000;
     QTest::newRow("every ASP category") << "SELECT COUNT(DISTINCT asp) FROM beszallitasok" << 3 << 3;
+    QTest::newRow("own domestic lots with the integrator -")
+        << "SELECT COUNT(*) FROM beszallitasok WHERE integrator = '-' AND bervagas = '' AND orszag = 'B'" << 50 << 4000;
+    QTest::newRow("unreported animals now and then") << "SELECT COUNT(*) FROM beszallitasok WHERE nemjel <> '0'" << 1
+                                                     << 500;
+    QTest::newRow("haulier invoices") << "SELECT COUNT(*) FROM beszallitasok WHERE szallosszeg <> ''" << 1 << 5000;
+    QTest::newRow("invoice amounts in thousands of forints")
+        << "SELECT COUNT(*) FROM beszallitasok WHERE szallosszeg <> '' AND CAST(szallosszeg AS UNSIGNED) NOT BETWEEN "
+           "10 AND 1000" << 0 << 0;
     QTest::newRow("write-out lines") << "SELECT COUNT(*) FROM temp_kiir" << 1 << 40;
     QTest::newRow("open containers") << "SELECT COUNT(*) FROM belsorsz WHERE lezarva = ' '" << 1 << 100;
     QTest::newRow("closed containers in stock")
