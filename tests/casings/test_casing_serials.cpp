@@ -240,9 +240,15 @@ class TestCasingSerials : public QObject {
     Form42 f;
     fx::clickSerial(&f, "DBGrid1", QStringLiteral("5/24"));
     log.answers.push_back(QMessageBox::No);
-    QTest::mouseClick(fx::button(&f, "DBNavigator1Delete"), Qt::LeftButton);
+    auto* del = f.findChild<QToolButton*>(QStringLiteral("DBNavigator1Delete"));
+    QVERIFY(del && del->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(log.count(), 1);  // asked once
     QCOMPARE(containers(), 1);
-    QTest::mouseClick(fx::button(&f, "DBNavigator1Delete"), Qt::LeftButton);
+    auto* del = f.findChild<QToolButton*>(QStringLiteral("DBNavigator1Delete"));
+    QVERIFY(del && del->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(log.count(), 1);  // asked once
     QCOMPARE(containers(), deleted ? 0 : 1);
     QCOMPARE(log.contains(QStringLiteral("nem törölhető")), !deleted);
   }
@@ -336,7 +342,10 @@ class TestCasingSerials : public QObject {
     QCOMPARE(fx::columnTexts(fx::grid(&f, "DBGrid1"), QStringLiteral("sorsz_intra")), QStringList{QStringLiteral("SZ-44")});
     vp::test::screenshot(&f, QStringLiteral("Form43"));
     log.answers.push_back(QMessageBox::Yes);
-    QTest::mouseClick(fx::button(&f, "DBNavigator1Delete"), Qt::LeftButton);
+    auto* del = f.findChild<QToolButton*>(QStringLiteral("DBNavigator1Delete"));
+    QVERIFY(del && del->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(log.count(), 1);  // asked once
     QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM beltetel WHERE sorszam='9/24'")).toInt(), 1);
     QCOMPARE(fills->model()->rowCount(), 1);
 
