@@ -16,8 +16,8 @@ function(vp_library name)
   vp_target(${name})
 endfunction()
 
-# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with a
-# fresh database of its own on the throwaway server (tests/support).
+# vp_test(<name> SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen on a screen of the
+# office size (1366 x 768), with a fresh database of its own on the throwaway server (tests/support).
 function(vp_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -27,6 +27,7 @@ function(vp_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # Offscreen, on the plant's common office screen (1366 × 768) rather than the platform's 800 × 600.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEZERLOPULT_TEST_NAME=${name}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/office-screen.json;VEZERLOPULT_TEST_NAME=${name}")
 endfunction()

@@ -20,10 +20,23 @@ void bindGrid(QTableView* grid, DataSource* source) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+  // The hidden key an editable grid adds to a shared dataset stays hidden here too.
+  auto hideKey = [grid, source] {
+    for (int c = 0; c < source->columnCount(); ++c)
+      if (source->headerData(c, Qt::Horizontal).toString() == QLatin1String("vp_row_id")) grid->setColumnHidden(c, true);
+  };
+  hideKey();
+  QObject::connect(source, &QAbstractItemModel::modelReset, grid, hideKey);
   QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                    [source](const QModelIndex& current) {
                      if (Dataset* ds = source->dataSet(); ds && current.isValid()) ds->setRecNo(current.row());
                    });
+  // A click on the row that is already highlighted changes no current row, yet whatever walked the
+  // dataset since (a report, a total) has moved its cursor: the press puts it back under the mouse
+  // before any click handler reads it.
+  QObject::connect(grid, &QAbstractItemView::pressed, grid, [source](const QModelIndex& at) {
+    if (Dataset* ds = source->dataSet(); ds && at.isValid()) ds->setRecNo(at.row());
+  });
 }
 
 namespace {
@@ -108,10 +121,11 @@ void sizeColumns(QTableView* grid) {
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
   Dataset* ds = nullptr;
   if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
-  const int rows = model->rowCount();
+  else ds = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());  // an editable grid
+  const int rows = ds ? ds->recordCount() : model->rowCount();
   const int cols = model->columnCount();
   auto textAt = [&](int r, int c) {
-    return ds ? ds->value(r, c).toString() : model->index(r, c).data().toString();
+    return ds ? ds->displayText(r, c) : model->index(r, c).data().toString();
   };
   std::vector<std::vector<int>> byLength;
   std::vector<unsigned char> seen(0x10000, 0);
@@ -205,7 +219,8 @@ void sizeColumns(QTableView* grid) {
     grid->setColumnWidth(c, best + 10);
   }
   grid->setUpdatesEnabled(true);
-  if (ds) ds->first();
+  // The dataset's cursor is left where it was: it stays on the row the grid highlights and the screen's
+  // fields show (the sizing reads the rows by number and never walks the cursor).
 }
 
 }  // namespace vp

@@ -8,12 +8,12 @@ namespace vp {
 class DataSource;
 
 // Shows the data source in the grid (read-only, whole-row selection) and keeps the dataset's current
-// record on the grid's current row.
+// record on the grid's current row (also when the highlighted row is clicked again).
 void bindGrid(QTableView* grid, DataSource* source);
 
 // Sizes every column to the widest of its title and of its display text in every row, plus 10 pixels.
 // The result is that of measuring every row; texts that cannot be wider than the widest so far are
-// not measured. Afterwards the dataset shown (if any) is back on its first row.
+// not measured. The dataset's cursor does not move.
 void sizeColumns(QTableView* grid);
 
 }  // namespace vp

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -27,6 +28,7 @@
 #include "app/shell_widgets.h"
 #include "app/update.h"
 #include "app/version.h"
+#include "app/windows.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 
@@ -70,6 +72,71 @@ QPixmap placeholderPhoto() { return QIcon(QStringLiteral(":/icons/user.svg")).pi
 
 }  // namespace
 
+// The side panels, top down: the user, the clock and the calendar. A window too low for all three
+// drops the calendar rather than outgrow the screen; it comes back when there is room again.
+class SideColumn : public QWidget {
+ public:
+  SideColumn(QWidget* parent, QFrame* user, QFrame* clock, QFrame* calendar)
+      : QWidget(parent), user_(user), clock_(clock), calendar_(calendar) {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(kSpacing);
+    // The column's own size rule (below) decides, not the sum of every panel.
+    v->setSizeConstraint(QLayout::SetNoConstraint);
+    for (QFrame* p : {user, clock, calendar}) {
+      p->setParent(this);
+      v->addWidget(p);
+      p->hide();
+    }
+    v->addStretch(1);
+  }
+
+  // Shown after the login, hidden before it.
+  void setPanelsShown(bool shown) {
+    shown_ = shown;
+    user_->setVisible(shown);
+    clock_->setVisible(shown);
+    placeCalendar();
+    updateGeometry();
+  }
+  bool calendarShown() const { return calendar_->isVisibleTo(this); }
+
+  QSize sizeHint() const override { return {width(true), shown_ ? heightWith(true) : 0}; }
+  QSize minimumSizeHint() const override { return {width(true), shown_ ? heightWith(false) : 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    placeCalendar();
+  }
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    placeCalendar();
+  }
+
+ private:
+  static constexpr int kSpacing = 12;
+  static int heightOf(const QWidget* w) { return w->sizeHint().expandedTo(w->minimumSizeHint()).height(); }
+  int width(bool) const {
+    int w = 0;
+    for (const QWidget* p : {user_, clock_, calendar_}) w = qMax(w, p->sizeHint().width());
+    return w;
+  }
+  int heightWith(bool calendar) const {
+    int h = heightOf(user_) + kSpacing + heightOf(clock_);
+    if (calendar) h += kSpacing + heightOf(calendar_);
+    return h;
+  }
+  void placeCalendar() {
+    // Until the column is laid out on a shown window, its height says nothing yet.
+    const bool fits = shown_ && (!isVisible() || height() >= heightWith(true));
+    if (calendar_->isVisibleTo(this) != fits) calendar_->setVisible(fits);
+  }
+
+  QFrame *user_, *clock_, *calendar_;
+  bool shown_ = false;
+};
+
 Form1* Form1::instance() { return g_instance; }
 
 Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
@@ -99,9 +166,6 @@ void Form1::buildUi() {
   // A fixed border: the window is maximised and not resized by dragging; restored it is 1053 × 954.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  resize(1053, 954);
-  if (QScreen* s = QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - QPoint(1053 / 2, 954 / 2));
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Central"));
@@ -170,15 +234,9 @@ void Form1::buildUi() {
       " selection-color: white; }"));
   p3->addWidget(Calendar1);
 
-  auto* side = new QVBoxLayout;
-  side->setSpacing(12);
-  side->addWidget(Panel5);
-  side->addWidget(Panel2);
-  side->addWidget(Panel3);
-  side->addStretch(1);
-  over->addLayout(side, 0, 1, Qt::AlignTop | Qt::AlignRight);
+  SideColumn1 = new SideColumn(Image1, Panel5, Panel2, Panel3);
+  over->addWidget(SideColumn1, 0, 1, Qt::AlignTop | Qt::AlignRight);
   over->setColumnStretch(0, 1);
-  for (QFrame* p : {Panel5, Panel2, Panel3}) p->hide();
 
   setCentralWidget(central);
 
@@ -210,6 +268,8 @@ void Form1::buildUi() {
     statusPanels_.append(l);
   }
   setStatusBar(sb);
+  // Restored, the window opens at its designed size where the screen has room for it.
+  openSized(this, QSize(1053, 954));
 
   // Background menu.
   PopupMenu2 = new QMenu(this);
@@ -303,7 +363,7 @@ bool Form1::applyLevel(const QString& level) {
   refreshRibbon();
   setEnabled(true);
   SpkToolbar1->show();
-  for (QFrame* p : {Panel2, Panel3, Panel5}) p->show();
+  SideColumn1->setPanelsShown(true);
   return true;
 }
 
@@ -399,13 +459,18 @@ void Form1::PopupNotifier1Close() {
 
 void Form1::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
-  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-    // Hidden into the notification area.
+  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && trayAvailable()) {
+    // Hidden into the notification area; without one the window is minimised as usual (hidden, nothing
+    // could bring it back).
     QTimer::singleShot(0, this, [this] {
       hide();
       TrayIcon1->show();
     });
   }
+}
+
+bool Form1::trayAvailable() {
+  return trayOverride ? *trayOverride : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void Form1::TrayIcon1Click() {
@@ -424,9 +489,7 @@ void Form1::MenuItem4Click() {
   w->setWindowTitle(QStringLiteral("Nemzetközi - Belföldi mosási igazolás"));
   setBanner(w, QStringLiteral("Panel2"), QStringLiteral(" -= Nemzetközi - Belföldi mosási igazolás =- "));
   show();
-  w->show();
-  w->raise();
-  w->activateWindow();
+  showOverModal(w);
   w->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStringList>
+#include <optional>
 
 class QCalendarWidget;
 class QFrame;
@@ -19,6 +20,7 @@ namespace vp {
 class AnalogClock;
 class BackgroundImage;
 class MessageNotice;
+class SideColumn;
 
 class Form1 : public QMainWindow {
   Q_OBJECT
@@ -56,6 +58,11 @@ class Form1 : public QMainWindow {
   // Enables the ribbon buttons whose screens are registered.
   void refreshRibbon();
 
+  // Whether minimising hides the window into the notification area: only where a system tray is there
+  // to bring it back from (tests may set `trayOverride`).
+  static bool trayAvailable();
+  static inline std::optional<bool> trayOverride;
+
   // Fetches a new random background picture (start-up and "Háttér módosítás"); true when one arrived.
   bool loadBackground();
 
@@ -85,6 +92,7 @@ class Form1 : public QMainWindow {
   QFrame* Panel2 = nullptr;  // the clock
   AnalogClock* Clock1 = nullptr;
   QFrame* Panel3 = nullptr;  // the calendar
+  SideColumn* SideColumn1 = nullptr;  // the three panels, the calendar dropped on a low window
   QCalendarWidget* Calendar1 = nullptr;
   QList<QLabel*> statusPanels_;
   QSystemTrayIcon* TrayIcon1 = nullptr;

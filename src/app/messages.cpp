@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "app/activation.h"
 #include "db/errors.h"
 
 namespace vp {
@@ -25,7 +26,11 @@ void setResponder(Responder r) { responder() = std::move(r); }
 
 QMessageBox::StandardButton show(const Message& m, QMessageBox::StandardButtons buttons, QWidget* parent) {
   if (responder()) return responder()(m, buttons);
-  QMessageBox box(parent);
+  // Over the window that asked (or the active screen), and above it when it stays on top; its closing
+  // does not count as the user coming back to that screen.
+  OwnDialogScope own;
+  QMessageBox box(dialogParent(parent));
+  keepAboveParent(&box);
   switch (m.kind) {
     case Message::Info: box.setIcon(QMessageBox::Information); break;
     case Message::Warning: box.setIcon(QMessageBox::Warning); break;

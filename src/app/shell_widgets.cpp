@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/windows.h"
+
 namespace vp {
 
 BackgroundImage::BackgroundImage(QWidget* parent) : QWidget(parent) {
@@ -174,8 +176,8 @@ void MessageNotice::popUp() {
     const QRect a = s->availableGeometry();
     move(a.right() - width() - 16, a.bottom() - height() - 16);
   }
-  show();
-  raise();
+  // Over whatever modal screen is open, so that it can be closed (which opens the messenger).
+  showOverModal(this);
 }
 
 }  // namespace vp

@@ -267,7 +267,7 @@ Form52::Form52(QWidget* parent) : QDialog(parent) {
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setMinimumHeight(36);
   BitBtn1->setIconSize(QSize(22, 22));
-  BitBtn1->setDefault(true);
+  BitBtn1->setAutoDefault(false);  // only a click starts the installer, never a stray Enter
   top->addWidget(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
 

@@ -2,9 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
 #include <charconv>
+
+#include "db/numbers.h"
 
 #include <mysql.h>
 
@@ -125,6 +128,7 @@ void Dataset::open() {
     freeRaw();
     cells_.clear();
     names_.clear();
+    decimals_.clear();
     rows_ = 0;
     if (res) {
       raw_ = res;
@@ -135,6 +139,9 @@ void Dataset::open() {
       for (unsigned i = 0; i < cols; ++i) {
         names_ << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
         rawTypes_.push_back(metaTypeOf(fields[i]));
+        const bool fixed = (fields[i].type == MYSQL_TYPE_NEWDECIMAL || fields[i].type == MYSQL_TYPE_DECIMAL) &&
+                           fields[i].decimals < 31;
+        decimals_.push_back(fixed ? int(fields[i].decimals) : -1);
       }
       const auto n = size_t(mysql_num_rows(res));
       rawRows_.reserve(n);
@@ -160,7 +167,14 @@ void Dataset::open() {
   const int cols = rec.count();
   names_.clear();
   names_.reserve(cols);
-  for (int i = 0; i < cols; ++i) names_ << rec.fieldName(i);
+  decimals_.clear();
+  for (int i = 0; i < cols; ++i) {
+    names_ << rec.fieldName(i);
+    // The driver gives a column's declared decimals as its precision (31: not fixed, a FLOAT or DOUBLE).
+    const QSqlField f = rec.field(i);
+    const int dec = f.precision();
+    decimals_.push_back(f.metaType().id() == QMetaType::Double && dec >= 0 && dec < 31 ? dec : -1);
+  }
   cells_.clear();
   rows_ = 0;
   const int hint = q.size();
@@ -187,6 +201,7 @@ void Dataset::close() {
   beginResetModel();
   freeRaw();
   names_.clear();
+  decimals_.clear();
   cells_.clear();
   rows_ = 0;
   cur_ = 0;
@@ -220,6 +235,13 @@ QVariant Dataset::value(int row, const QString& field) const {
   return value(row, c);
 }
 
+QString Dataset::displayText(int row, int column) const {
+  const QVariant v = value(row, column);
+  if (v.isNull()) return {};
+  if (isNumberType(v.typeId())) return displayNumber(v, columnDecimals(column));
+  return v.toString();
+}
+
 void Dataset::setRecNo(int row) {
   if (rows_ == 0) {
     cur_ = 0;
@@ -245,7 +267,15 @@ QVariant Dataset::field(const QString& name) const {
 
 QVariant Dataset::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+  if (role == Qt::DisplayRole) {
+    // Numbers as text by the program's rule (the view's own formatting would use an exponent and the
+    // locale's separator); other values as they are.
+    const QVariant v = value(index.row(), index.column());
+    if (v.isNull()) return QString();
+    if (isNumberType(v.typeId())) return displayNumber(v, columnDecimals(index.column()));
+    return v;
+  }
+  if (role == Qt::EditRole) {
     const QVariant v = value(index.row(), index.column());
     if (v.isNull()) return QString();
     return v;

@@ -50,6 +50,11 @@ class Dataset : public QAbstractTableModel {
   QVariant value(int row, int column) const;
   QVariant value(int row, const QString& field) const;  // throws Error when the field is missing
   QString text(int row, const QString& field) const { return value(row, field).toString(); }
+  // The cell as grids show it: numbers by the display rule of db/numbers.h (whole numbers in full,
+  // the column's fixed decimals, "." as separator), NULL as the empty text.
+  QString displayText(int row, int column) const;
+  // The fixed decimals of a column (DECIMAL(m,d), AVG, SUM of decimals), -1 for none.
+  int columnDecimals(int column) const { return column >= 0 && column < int(decimals_.size()) ? decimals_[size_t(column)] : -1; }
   // The cell's UTF-8 text as the server sent it, without a copy, where the rows are held that way
   // (statements without parameters) and the text is exactly what the grid shows (texts and whole
   // numbers); false otherwise. A NULL gives a null pointer and 0 bytes.
@@ -99,6 +104,7 @@ class Dataset : public QAbstractTableModel {
   std::vector<char**> rawRows_;
   std::vector<unsigned long> rawLengths_;
   std::vector<int> rawTypes_;
+  std::vector<int> decimals_;  // per column, -1 when not fixed
   int rows_ = 0;
   int cur_ = 0;
   bool active_ = false;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/editable_grid.h"
 #include "app/filedialogs.h"
 #include "app/messages.h"
 #include "app/subsystems.h"
@@ -68,6 +69,11 @@ QString confirmationText(const Variant& v, const QString& path) {
 bool exportDataset(QWidget* parent, const QString& screen, const Dataset* data) {
   const Variant& v = variant(screen);
   if (!data) throw Error(QStringLiteral("Nincs menthető lista."), QStringLiteral("%1: no dataset").arg(screen));
+  // A list never loaded (or closed since) has nothing to save: no empty workbook, no "saved" message.
+  if (!data->isActive())
+    throw Error(QStringLiteral("A lista nincs betöltve, nincs mit menteni. Előbb töltse be a listát (keresés), "
+                               "azután mentse."),
+                QStringLiteral("%1: the dataset is not open").arg(screen));
   const QString filter = v.format == Format::Xlsx ? QStringLiteral("Excel munkafüzet (*.xlsx)")
                                                   : QStringLiteral("Excel 97-2003 munkafüzet (*.xls)");
   const QString chosen = files::saveFileName(parent, QStringLiteral("Mentés másként"), {}, filter);
@@ -90,7 +96,12 @@ bool exportDataset(QWidget* parent, const QString& screen) {
   return exportDataset(parent, screen, ZQuery(v.poolQuery));
 }
 
-int DatasetTable::columnCount() const { return int(ds_.fieldNames().size()); }
+// The hidden key an editable grid adds as the last column is not written.
+int DatasetTable::columnCount() const {
+  const QStringList& names = ds_.fieldNames();
+  const bool hiddenKey = !names.isEmpty() && names.last() == QLatin1String(EditableGrid::kRowIdField);
+  return int(names.size()) - (hiddenKey ? 1 : 0);
+}
 int DatasetTable::rowCount() const { return ds_.recordCount(); }
 QString DatasetTable::columnName(int column) const { return ds_.fieldNames().value(column); }
 QVariant DatasetTable::value(int row, int column) const { return ds_.value(row, column); }

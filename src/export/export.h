@@ -39,7 +39,8 @@ QString fileNameFor(const Variant& v, const QString& chosen);
 // The confirmation text shown after writing `path`.
 QString confirmationText(const Variant& v, const QString& path);
 
-// The export button of a screen: asks for the file name (vp::files::saveFileName), writes the dataset's
+// The export button of a screen: refuses (vp::Error, nothing asked, no file) a dataset that is not open,
+// asks for the file name (vp::files::saveFileName), writes the dataset's
 // current rows with a header row of its column names, confirms. Cancel writes nothing and shows nothing.
 // Returns true when a file was written. A file that cannot be written throws vp::FileError (the caller runs
 // inside vp::guarded); no half-written file is left behind.

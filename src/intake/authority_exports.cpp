@@ -15,7 +15,7 @@
 #include "db/dataset.h"
 #include "intake/handoffs.h"
 #include "intake/list_parts.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
@@ -40,7 +40,7 @@ Form58::Form58(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseBu
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);
-  Panel1 = intake::bannerPanel(QStringLiteral("Panel1"),
+  Panel1 = vp::bannerPanel(QStringLiteral("Panel1"),
                                QStringLiteral("Igazolással rendelkező beszállítások a fertőzött területekről"), this, 14);
   root->addWidget(Panel1);
 
@@ -64,7 +64,7 @@ Form58::Form58(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseBu
   GroupBox1->setMinimumWidth(170);
   auto* tl = new QHBoxLayout(GroupBox1);
   Label3 = intake::plainLabel(QStringLiteral("Label3"), QString(), GroupBox1);
-  intake::makeRed(Label3, true);
+  vp::makeRed(Label3, true);
   {
     QFont f = Label3->font();
     f.setPointSize(f.pointSize() + 5);
@@ -161,7 +161,7 @@ Form59::Form59(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);
-  Panel5 = intake::bannerPanel(QStringLiteral("Panel5"), QStringLiteral("NéBiH beszállítás feladás"), this, 16);
+  Panel5 = vp::bannerPanel(QStringLiteral("Panel5"), QStringLiteral("NéBiH beszállítás feladás"), this, 16);
   root->addWidget(Panel5);
 
   auto* top = new QHBoxLayout;

@@ -12,9 +12,10 @@
 
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "intake/handoffs.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
@@ -35,21 +36,21 @@ Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTo
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* top = new QHBoxLayout(GroupBox1);
   top->setSpacing(10);
-  Panel2 = intake::bannerPanel(QStringLiteral("Panel2"), kAllDeliveries, GroupBox1, 18);
+  Panel2 = vp::bannerPanel(QStringLiteral("Panel2"), kAllDeliveries, GroupBox1, 18);
   Panel2->setMinimumWidth(360);
   top->addWidget(Panel2, 1);
   const QStringList dirs = {QStringLiteral("Növekvő"), QStringLiteral("Csökkenő")};
-  RadioGroup1 = new intake::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Rendezés dátum szerint:"), dirs,
+  RadioGroup1 = new vp::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Rendezés dátum szerint:"), dirs,
                                        Qt::Vertical, GroupBox1);
-  RadioGroup2 = new intake::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Rendezés beszállító szerint:"),
+  RadioGroup2 = new vp::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Rendezés beszállító szerint:"),
                                        dirs, Qt::Vertical, GroupBox1);
-  RadioGroup3 = new intake::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("Rendezés rendszám szerint:"),
+  RadioGroup3 = new vp::RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("Rendezés rendszám szerint:"),
                                        dirs, Qt::Vertical, GroupBox1);
   int group = 0;
-  for (intake::RadioGroup* rg : {RadioGroup1, RadioGroup2, RadioGroup3}) {
+  for (vp::RadioGroup* rg : {RadioGroup1, RadioGroup2, RadioGroup3}) {
     rg->setMinimumWidth(190);
     top->addWidget(rg);
-    connect(rg, &intake::RadioGroup::selected, this,
+    connect(rg, &vp::RadioGroup::selected, this,
             [this, group](int item) { guarded(this, [&] { RadioGroupClick(group, item); }); });
     ++group;
   }
@@ -74,8 +75,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTo
   bindGrid(DBGrid1, DataSourceN(1));
   DataSourceN(1)->setDataSet(ZQuery(1));
 
-  setFixedSize(1200, 720);
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  openSized(this, QSize(1200, 720), true);
 }
 
 Form2::~Form2() { FormClose(); }
@@ -104,7 +104,7 @@ void Form2::load(const QString& sql) {
 }
 
 void Form2::FormActivate() {
-  for (intake::RadioGroup* rg : {RadioGroup1, RadioGroup2, RadioGroup3}) rg->setItemIndex(-1);
+  for (vp::RadioGroup* rg : {RadioGroup1, RadioGroup2, RadioGroup3}) rg->setItemIndex(-1);
   load(statementFor(-1, 0));
 }
 

@@ -11,9 +11,7 @@ class QTableView;
 
 namespace vp {
 
-namespace intake {
 class RadioGroup;
-}
 
 class Form2 : public QDialog {
   Q_OBJECT
@@ -42,7 +40,7 @@ class Form2 : public QDialog {
  public:
   QGroupBox* GroupBox1 = nullptr;  // " Év "
   QLabel* Panel2 = nullptr;
-  intake::RadioGroup *RadioGroup1 = nullptr, *RadioGroup2 = nullptr, *RadioGroup3 = nullptr;
+  vp::RadioGroup *RadioGroup1 = nullptr, *RadioGroup2 = nullptr, *RadioGroup3 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QTableView* DBGrid1 = nullptr;
 };

@@ -23,17 +23,18 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/picklists.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 #include "intake/delivery_sheet.h"
 #include "intake/handoffs.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
-using intake::fieldLabel;
-using intake::lineEdit;
-using intake::makeRed;
+using vp::fieldLabel;
+using vp::lineEdit;
+using vp::makeRed;
 
 namespace {
 
@@ -116,8 +117,7 @@ Form10::Form10(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Bárca rögzítés"));
   setModal(true);
   buildUi();
-  setFixedSize(1224, 913);
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  openSized(this, QSize(1224, 913), true);
   guarded(this, [&] { FormCreate(); });
 }
 
@@ -127,7 +127,7 @@ void Form10::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(6);
-  Panel5 = intake::bannerPanel(QStringLiteral("Panel5"), QStringLiteral(" -= Bárca rögzítés =- "), this);
+  Panel5 = vp::bannerPanel(QStringLiteral("Panel5"), QStringLiteral(" -= Bárca rögzítés =- "), this);
   root->addWidget(Panel5);
 
   auto* top = new QHBoxLayout;
@@ -152,7 +152,7 @@ void Form10::buildUi() {
   };
 
   // Search row.
-  RadioGroup1 = new intake::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Keresés:"),
+  RadioGroup1 = new vp::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Keresés:"),
                                        {QStringLiteral("Bér"), QStringLiteral("Saját")}, Qt::Horizontal, GroupBox1);
   RadioGroup1->setItemIndex(0);
   Edit1 = lineEdit(QStringLiteral("Edit1"), GroupBox1);
@@ -215,7 +215,7 @@ void Form10::buildUi() {
   addPair(LabeledEdit10, QStringLiteral("Megye:"), row++, 2);
 
   LabeledEdit4 = lineEdit(QStringLiteral("LabeledEdit4"), GroupBox1);
-  intake::forceUpperCase(LabeledEdit4);
+  vp::forceUpperCase(LabeledEdit4);
   {
     QFont f = LabeledEdit4->font();
     f.setBold(true);
@@ -224,7 +224,7 @@ void Form10::buildUi() {
   LabeledEdit5 = lineEdit(QStringLiteral("LabeledEdit5"), GroupBox1);
   addPair(LabeledEdit4, kSerialCaption, row, 0);
   {
-    QLabel* l = intake::labelOf(LabeledEdit4);
+    QLabel* l = vp::labelOf(LabeledEdit4);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -245,8 +245,8 @@ void Form10::buildUi() {
 
   ComboBox2 = combo(QStringLiteral("ComboBox2"), true, GroupBox1);
   ComboBox3 = combo(QStringLiteral("ComboBox3"), true, GroupBox1);
-  intake::forceUpperCase(ComboBox2->lineEdit());
-  intake::forceUpperCase(ComboBox3->lineEdit());
+  vp::forceUpperCase(ComboBox2->lineEdit());
+  vp::forceUpperCase(ComboBox3->lineEdit());
   {
     g->addWidget(fieldLabel(ComboBox2, QStringLiteral("Rendszám:"), GroupBox1), row, 0, Qt::AlignRight);
     auto* h = new QHBoxLayout;
@@ -282,6 +282,7 @@ void Form10::buildUi() {
     BitBtn2 = new QPushButton(QStringLiteral("X"), GroupBox1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setFixedSize(34, 26);
+    BitBtn2->setAutoDefault(false);  // Enter in a field never empties the stall list
     makeRed(BitBtn2, true);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [&] { BitBtn2Click(); }); });
     h->addWidget(BitBtn2);
@@ -378,18 +379,20 @@ void Form10::buildUi() {
   }
   g->setRowStretch(++row, 1);
 
-  // Right: this year's deliveries.
+  // Right: this year's deliveries above the two supplier registers. The entry fields take the whole
+  // height on the left, so the three lists share what the screen leaves and give up height first: the
+  // registers the clerk picks a supplier from stay on the screen even on a low office screen.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(6);
+  top->addLayout(right, 1);
   GroupBox2 = new QGroupBox(QStringLiteral(" Eddigi beszállítások "), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   auto* r = new QVBoxLayout(GroupBox2);
   r->setContentsMargins(6, 6, 6, 6);
   DBGrid1 = grid(QStringLiteral("DBGrid1"), GroupBox2);
   r->addWidget(DBGrid1);
-  top->addWidget(GroupBox2, 1);
+  right->addWidget(GroupBox2, 4);
 
-  // Bottom: the two supplier registers.
-  auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(8);
   GroupBox3 = new QGroupBox(QStringLiteral(" Bérvágatók "), this);
   GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
   GroupBox4 = new QGroupBox(QStringLiteral(" Saját vágásra "), this);
@@ -400,10 +403,9 @@ void Form10::buildUi() {
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(gr);
-    box->setFixedHeight(230);
-    bottom->addWidget(box, 1);
+    gr->setMinimumHeight(gr->verticalHeader()->defaultSectionSize() * 3 + 30);  // a heading and three rows
+    right->addWidget(box, 3);
   }
-  root->addLayout(bottom);
 
   bindGrid(DBGrid1, DataSourceN(2));
   bindGrid(DBGrid3, DataSourceN(4));
@@ -454,14 +456,14 @@ void Form10::openRegisters() {
   }
 }
 
-QString Form10::serialCaption() const { return intake::captionOf(LabeledEdit4); }
+QString Form10::serialCaption() const { return vp::captionOf(LabeledEdit4); }
 
 QString Form10::storedSerial() const {
   const QString typed = LabeledEdit4->text().trimmed();
   return serialCaption() == kForeignCaption ? kForeignCaption + typed : typed;
 }
 
-void Form10::setSerialCaption(const QString& caption) { intake::labelOf(LabeledEdit4)->setText(caption); }
+void Form10::setSerialCaption(const QString& caption) { vp::labelOf(LabeledEdit4)->setText(caption); }
 
 void Form10::CheckBox2Change() { setSerialCaption(CheckBox2->isChecked() ? kForeignCaption : kSerialCaption); }
 
@@ -664,7 +666,8 @@ void Form10::BitBtn1Click() {
   intake::printDeliveryTag(tag());
   if (CheckBox7->isChecked()) {
     intake::showTracesNotice(tracesBody(sqlDate(DateTimePicker1->date()), LabeledEdit10->text(),
-                                        LabeledEdit6->text(), serialCaption(), LabeledEdit4->text()));
+                                        LabeledEdit6->text(), serialCaption(), LabeledEdit4->text()),
+                             this);
   }
   resetAfterRecording();
   openDeliveries();
@@ -688,9 +691,8 @@ void Form10::DBGrid1DblClick() {
   if (row < 0 || row >= q->recordCount()) return;
   Form27& sheet = Form27::instance();
   sheet.fill(*q, row);
-  sheet.show();
-  sheet.raise();
-  sheet.activateWindow();
+  // This screen is modal: the sheet takes input over it, and outlives it.
+  showOverModal(&sheet, this);
 }
 
 void Form10::FormClose() {

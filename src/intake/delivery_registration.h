@@ -18,9 +18,7 @@ class QToolButton;
 
 namespace vp {
 
-namespace intake {
 class RadioGroup;
-}
 
 // What the reception tag shows for one lot (filled from the screen when a delivery is recorded).
 struct DeliveryTag {
@@ -91,7 +89,7 @@ class Form10 : public QDialog {
   QGroupBox* GroupBox2 = nullptr;  // " Eddigi beszállítások "
   QGroupBox* GroupBox3 = nullptr;  // " Bérvágatók "
   QGroupBox* GroupBox4 = nullptr;  // " Saját vágásra "
-  intake::RadioGroup* RadioGroup1 = nullptr;
+  vp::RadioGroup* RadioGroup1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLineEdit *LabeledEdit1 = nullptr, *LabeledEdit2 = nullptr, *LabeledEdit3 = nullptr, *LabeledEdit4 = nullptr,
             *LabeledEdit5 = nullptr, *LabeledEdit6 = nullptr, *LabeledEdit7 = nullptr, *LabeledEdit8 = nullptr,

@@ -153,7 +153,8 @@ void Form27::fill(const QHash<QString, QString>& d) {
     const QString col = QString::fromLatin1(c);
     values_[col]->setText(d.value(col));
   }
-  values_[QStringLiteral("rendszam")]->setText(d.value(QStringLiteral("rendszam")) + QStringLiteral(" / ") +
+  // The plates as stored, joined by "/" (the printed tag keeps its own " / ").
+  values_[QStringLiteral("rendszam")]->setText(d.value(QStringLiteral("rendszam")) + QStringLiteral("/") +
                                               d.value(QStringLiteral("pot")));
   // The marks as words; an unknown mark is shown as stored rather than leaving the previous delivery's word.
   auto mark = [&](const QString& col, const QString& yes, const QString& yesText, const QString& no,

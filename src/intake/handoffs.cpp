@@ -49,11 +49,12 @@ void printDeliveryTag(const DeliveryTag& tag) {
 #endif
 }
 
-void showTracesNotice(const QStringList& lines) {
+void showTracesNotice(const QStringList& lines, QWidget* opener) {
 #ifdef VP_INTAKE_HAVE_MESSAGING
-  Form41::instance().showNotice(lines.join(u'\n'));
+  Form41::instance().showNotice(lines.join(u'\n'), opener);
 #else
   Q_UNUSED(lines);
+  Q_UNUSED(opener);
   throw Error(QStringLiteral("A TRACES levélküldő képernyő nem érhető el ebben a programváltozatban."));
 #endif
 }

@@ -16,8 +16,9 @@ namespace intake {
 
 // Prints the tag: one copy straight to the default printer, no dialog, no preview.
 void printDeliveryTag(const DeliveryTag& tag);
-// Replaces the TRACES mail screen's body with the lines and shows it without waiting.
-void showTracesNotice(const QStringList& lines);
+// Replaces the TRACES mail screen's body with the lines and shows it without waiting, taking input
+// while `opener` (the modal registration screen) stays open.
+void showTracesNotice(const QStringList& lines, QWidget* opener = nullptr);
 // Saves the dataset's rows, in the order shown, as a spreadsheet (".xls" offered first); true when saved.
 bool exportDeliveries(QWidget* parent, Dataset* dataset);
 // The export button of a list screen (the screen's variant decides the format, the file name and the

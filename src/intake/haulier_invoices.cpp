@@ -18,7 +18,7 @@
 #include "db/dataset.h"
 #include "intake/handoffs.h"
 #include "intake/list_parts.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 

@@ -28,7 +28,7 @@
 #include "db/dataset.h"
 #include "intake/handoffs.h"
 #include "intake/list_parts.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
@@ -184,12 +184,12 @@ Form15::Form15(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(6);
-  Panel4 = intake::bannerPanel(QStringLiteral("Panel4"), QStringLiteral(" -= Statisztikák =- "), this, 16);
+  Panel4 = vp::bannerPanel(QStringLiteral("Panel4"), QStringLiteral(" -= Statisztikák =- "), this, 16);
   root->addWidget(Panel4);
 
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
-  RadioGroup1 = new intake::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral(" Rendezés "),
+  RadioGroup1 = new vp::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral(" Rendezés "),
                                        {QStringLiteral("Növekvő"), QStringLiteral("Csökkenő")}, Qt::Vertical, this);
   top->addWidget(RadioGroup1);
 
@@ -212,7 +212,7 @@ Form15::Form15(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   ComboBox2->addItem(QStringLiteral("Teljes"));
   for (int y = 2018; y <= 2030; ++y) ComboBox2->addItem(QString::number(y));
   Label4 = intake::plainLabel(QStringLiteral("Label4"), QStringLiteral("dátumra"), queryBox);
-  Edit1 = intake::lineEdit(QStringLiteral("Edit1"), queryBox);
+  Edit1 = vp::lineEdit(QStringLiteral("Edit1"), queryBox);
   Edit1->setMinimumWidth(220);
   Label3 = intake::plainLabel(QStringLiteral("Label3"), QStringLiteral("adattal."), queryBox);
   for (QWidget* w : std::initializer_list<QWidget*>{Label1, ComboBox1, Label2, ComboBox2, Label4, Edit1, Label3}) {
@@ -223,7 +223,7 @@ Form15::Form15(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   qv->addLayout(line);
   Label5 = intake::plainLabel(QStringLiteral("Label5"), QStringLiteral("* dátum formátum: YYYY-MM-DD vagy YYYY-MM vagy YYYY"),
                       queryBox);
-  intake::makeRed(Label5);
+  vp::makeRed(Label5);
   qv->addWidget(Label5);
   qv->addStretch(1);
   top->addWidget(queryBox, 1);
@@ -254,7 +254,7 @@ Form15::Form15(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   Label6->setStyleSheet(QStringLiteral("color: #0030c0;"));
   Label7 = intake::plainLabel(QStringLiteral("Label7"), QStringLiteral("beszállítás"), GroupBox2);
   Label8 = intake::plainLabel(QStringLiteral("Label8"), QString(), GroupBox2);
-  intake::makeRed(Label8);
+  vp::makeRed(Label8);
   Label9 = intake::plainLabel(QStringLiteral("Label9"), QStringLiteral("darab."), GroupBox2);
   for (QLabel* l : {Label6, Label8}) {
     l->setFont(num);
@@ -543,12 +543,12 @@ Form36::Form36(QWidget* parent) : QDialog(parent, Qt::Window | Qt::WindowCloseBu
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);
-  Panel3 = intake::bannerPanel(QStringLiteral("Panel3"), QStringLiteral(" -= 1099 Áruforgalmi statisztika lekérdezés =- "),
+  Panel3 = vp::bannerPanel(QStringLiteral("Panel3"), QStringLiteral(" -= 1099 Áruforgalmi statisztika lekérdezés =- "),
                                this, 14);
   root->addWidget(Panel3);
   auto* line = new QHBoxLayout;
   Label1 = intake::plainLabel(QStringLiteral("Label1"), QStringLiteral("Év és hónap: "), this);
-  Edit1 = intake::lineEdit(QStringLiteral("Edit1"), this);
+  Edit1 = vp::lineEdit(QStringLiteral("Edit1"), this);
   QFont large = Edit1->font();
   large.setPointSize(large.pointSize() + 6);
   large.setBold(true);
@@ -568,7 +568,7 @@ Form36::Form36(QWidget* parent) : QDialog(parent, Qt::Window | Qt::WindowCloseBu
   line->addWidget(BitBtn2);
   root->addLayout(line);
   Label2 = intake::plainLabel(QStringLiteral("Label2"), QStringLiteral("* YYYY vagy YYYY-MM vagy YYYY-MM-DD"), this);
-  intake::makeRed(Label2);
+  vp::makeRed(Label2);
   root->addWidget(Label2);
   DBGrid1 = intake::listGrid(QStringLiteral("DBGrid1"), this);
   auto* source = new DataSource(this);

@@ -18,9 +18,9 @@ class QTableView;
 namespace vp {
 
 class Dataset;
+class RadioGroup;
 
 namespace intake {
-class RadioGroup;
 
 // The three statements of one criterion with their parameters.
 struct StatisticsQuery {
@@ -74,7 +74,7 @@ class Form15 : public QDialog {
 
  public:
   QLabel* Panel4 = nullptr;
-  intake::RadioGroup* RadioGroup1 = nullptr;  // " Rendezés "
+  vp::RadioGroup* RadioGroup1 = nullptr;  // " Rendezés "
   QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
   QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr;
   QLineEdit* Edit1 = nullptr;

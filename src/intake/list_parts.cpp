@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <cmath>
 
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp::intake {
 

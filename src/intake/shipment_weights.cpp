@@ -15,7 +15,7 @@
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "intake/list_parts.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
@@ -31,7 +31,7 @@ Form35::Form35(QWidget* parent)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);
-  Panel3 = intake::bannerPanel(QStringLiteral("Panel3"), QStringLiteral(" -= Szállítmány súlyok felvitele =- "), this, 15);
+  Panel3 = vp::bannerPanel(QStringLiteral("Panel3"), QStringLiteral(" -= Szállítmány súlyok felvitele =- "), this, 15);
   root->addWidget(Panel3);
 
   auto* body = new QHBoxLayout;
@@ -57,9 +57,9 @@ Form35::Form35(QWidget* parent)
     LabeledEdit7->setFont(f);
     LabeledEdit7->setStyleSheet(QStringLiteral("QLineEdit { color: #000080; }"));
     LabeledEdit7->setMinimumHeight(44);
-    QFont lf = intake::labelOf(LabeledEdit7)->font();
+    QFont lf = vp::labelOf(LabeledEdit7)->font();
     lf.setBold(true);
-    intake::labelOf(LabeledEdit7)->setFont(lf);
+    vp::labelOf(LabeledEdit7)->setFont(lf);
   }
   Button1 = intake::boldButton(QStringLiteral("Button1"), QStringLiteral("Frissít"), QStyle::SP_DialogApplyButton, box);
   Button1->setMinimumHeight(44);

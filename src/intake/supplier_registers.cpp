@@ -16,15 +16,16 @@
 #include "app/filedialogs.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 #include "intake/supplier_import.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 
 namespace vp {
 
-using intake::fieldLabel;
-using intake::lineEdit;
+using vp::fieldLabel;
+using vp::lineEdit;
 using intake::Register;
 
 const QStringList& countyList() {
@@ -61,8 +62,7 @@ Form20::Form20(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOn
   DataSource1->setDataSet(ZQuery1);
   DataSource2->setDataSet(ZQuery2);
   buildUi();
-  setFixedSize(1100, 840);
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  openSized(this, QSize(1100, 840), true);
   guarded(this, [&] { FormActivate(); });
 }
 
@@ -70,7 +70,7 @@ void Form20::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);
-  Panel2 = intake::bannerPanel(QStringLiteral("Panel2"), QStringLiteral(" -= Karbantartás =- "), this);
+  Panel2 = vp::bannerPanel(QStringLiteral("Panel2"), QStringLiteral(" -= Karbantartás =- "), this);
   root->addWidget(Panel2);
 
   GroupBox1 = new QGroupBox(QStringLiteral(" Alapadat rögzítése "), this);
@@ -167,20 +167,20 @@ void Form20::buildUi() {
   p->addWidget(ListView1, 1, 0, 2, 1);
   p->setColumnStretch(0, 1);
 
-  RadioGroup1 = new intake::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Beszállítás iránya: "),
+  RadioGroup1 = new vp::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Beszállítás iránya: "),
                                        {QStringLiteral("Saját vágásra"), QStringLiteral("Bérvágásra")}, Qt::Vertical,
                                        panel);
   RadioGroup1->setItemIndex(0);
   Button4 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Feltölt"), panel);
   Button4->setObjectName(QStringLiteral("Button4"));
   Button4->setAutoDefault(false);
-  RadioGroup2 = new intake::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Adattábla törlése: "),
+  RadioGroup2 = new vp::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Adattábla törlése: "),
                                        {QStringLiteral("Sajátvágás"), QStringLiteral("Bérvágás")}, Qt::Vertical, panel);
   RadioGroup2->setItemIndex(0);
   Button5 = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Töröl"), panel);
   Button5->setObjectName(QStringLiteral("Button5"));
   Button5->setAutoDefault(false);
-  intake::makeRed(Button5, true);
+  vp::makeRed(Button5, true);
   {
     auto* side = new QVBoxLayout;
     side->setSpacing(6);

@@ -19,9 +19,7 @@ namespace vp {
 class Dataset;
 class DataSource;
 
-namespace intake {
 class RadioGroup;
-}
 
 // The county list of both entry groups (the last six are country codes).
 const QStringList& countyList();
@@ -68,7 +66,7 @@ class Form20 : public QDialog {
   QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr;
   QWidget* Panel1 = nullptr;
   QTreeWidget* ListView1 = nullptr;
-  intake::RadioGroup *RadioGroup1 = nullptr, *RadioGroup2 = nullptr;
+  vp::RadioGroup *RadioGroup1 = nullptr, *RadioGroup2 = nullptr;
   Dataset *ZQuery1 = nullptr, *ZQuery2 = nullptr;
   DataSource *DataSource1 = nullptr, *DataSource2 = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/windows.h"
 #include "app/subsystems.h"
 #include "messaging/messenger.h"
 
@@ -105,13 +106,11 @@ Form41::Form41(QWidget* parent) : QDialog(parent) {
 void Form41::setBody(const QString& text) { Memo1->setPlainText(text); }
 QString Form41::body() const { return Memo1->toPlainText(); }
 
-void Form41::showNotice(const QString& text) {
+void Form41::showNotice(const QString& text, QWidget* opener) {
   setBody(text);
   if (const QScreen* s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  show();
-  raise();
-  activateWindow();
+  showOverModal(this, opener);
 }
 
 void Form41::BitBtn1Click() {

@@ -22,7 +22,9 @@ class Form41 : public QDialog {
   explicit Form41(QWidget* parent = nullptr);
 
   // Delivery registration: replaces the body with the notice text and shows the screen (not modal).
-  void showNotice(const QString& body);
+  // Shows the screen with this body without waiting; it takes input while `opener` (or any modal
+  // screen) is open.
+  void showNotice(const QString& body, QWidget* opener = nullptr);
   // Replaces the body only.
   void setBody(const QString& body);
   QString body() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/dates.h"
+#include "app/numbers.h"
 
 namespace vp::print::expr {
 
@@ -303,15 +304,8 @@ QString toText(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = v.toDouble();
-      if (!std::isfinite(d)) return {};
-      if (std::fabs(d) < 1e15 && d == std::floor(d)) return QString::number(qint64(d));
-      QString s = QString::number(d, 'f', 6);
-      while (s.endsWith(u'0')) s.chop(1);
-      if (s.endsWith(u'.')) s.chop(1);
-      return s;
-    }
+    case QMetaType::Float:
+      return displayNumber(v.toDouble());  // the grids' rule: whole sums in full, "." decimals
     case QMetaType::QDate: return shortDate(v.toDate());
     case QMetaType::QDateTime: return shortDate(v.toDate()) + u' ' + v.toDateTime().toString(QStringLiteral("HH:mm"));
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("Igen") : QStringLiteral("Nem");
@@ -343,7 +337,9 @@ QString formatValue(const QVariant& v, const QString& format) {
     if (thousands)
       for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QChar(0xa0));
     QString out = intPart;
-    if (decimals > 0) out += u',' + frac;
+    // "." before the decimals, as every number the program formats; the thousands are grouped only
+    // where the format asks for it (",") and then with a non-breaking space, never with the point.
+    if (decimals > 0) out += u'.' + frac;
     const bool negative = d < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return negative ? u'-' + out : out;
   }

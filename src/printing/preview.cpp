@@ -1,5 +1,7 @@
 #include "printing/preview.h"
 
+#include "app/activation.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -20,6 +22,7 @@
 
 #include "app/filedialogs.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/errors.h"
 
 namespace vp::print {
@@ -44,7 +47,6 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, QWidget* paren
   setObjectName(QStringLiteral("PreviewWindow"));
   setWindowTitle(QStringLiteral("Nyomtatási kép - ") + doc_->title());
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  resize(900, 1000);
 
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
@@ -78,6 +80,8 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, QWidget* paren
   bar->addWidget(findEdit_, 1);
   bar->addWidget(findBtn);
   bar->addSpacing(16);
+  // Enter in the search box searches; it presses no button.
+  for (QPushButton* b : {zoomOut, zoomIn, pageWidth, findBtn, printBtn, pdfBtn, closeBtn}) b->setAutoDefault(false);
   bar->addWidget(printBtn);
   bar->addWidget(pdfBtn);
   bar->addWidget(closeBtn);
@@ -118,6 +122,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, QWidget* paren
   new QShortcut(QKeySequence::Find, this, [this] { findEdit_->setFocus(); });
 
   rebuild();
+  openSized(this, QSize(900, 1000));
 }
 
 int PreviewWindow::pageCount() const { return doc_->pageCount(); }
@@ -238,7 +243,9 @@ void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* p
     lastPdf() = path;
     return;
   }
-  PreviewWindow w(std::move(doc), parent);
+  OwnDialogScope own;  // its closing is not the user coming back to the screen
+  PreviewWindow w(std::move(doc), dialogParent(parent));
+  keepAboveParent(&w);
   if (fullScreen) w.setWindowState(w.windowState() | Qt::WindowFullScreen);
   else if (maximized) w.setWindowState(w.windowState() | Qt::WindowMaximized);
   w.exec();

@@ -1,5 +1,7 @@
 #include "printing/printer.h"
 
+#include "app/activation.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -183,8 +185,8 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
       printer.setPageLayout(doc.pageLayout());
       printer.setDocName(doc.title());
       printer.setCopyCount(copies);
-      QPrintDialog dlg(&printer, parent);
-      if (dlg.exec() != QDialog::Accepted) return;
+      QPrintDialog dlg(&printer, dialogParent(parent));
+      if (execOwnDialog(&dlg) != QDialog::Accepted) return;
       jobCopies = std::max(1, printer.copyCount());
       if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         writePdf(doc, printer.outputFileName(), jobCopies);  // "print to file" in the dialog

@@ -18,7 +18,7 @@
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/errors.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 
 #ifdef VP_SLAUGHTER_EXPORT
 #include "export/export.h"
@@ -34,15 +34,6 @@ const QString kSummary = QStringLiteral(
 const QString kDetails = QStringLiteral(
     "SELECT datum, tenyeszet,cim, sorsz_intra, asp as kategoria, db, sorszam from vagas WHERE datum BETWEEN :pkezd "
     "AND :pveg and okod=:pokod  ORDER BY datum desc, ID desc");
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(30);
-  b->setMinimumWidth(100);
-  return b;
-}
 
 QDateEdit* makePicker(QWidget* parent, const QString& name) {
   auto* p = new QDateEdit(parent);

@@ -19,7 +19,7 @@
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/errors.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 
 namespace vp::slaughter {
 
@@ -30,15 +30,6 @@ const QString kInsert = QStringLiteral(
 const QString kSpan = QStringLiteral(
     "SELECT ID,datum,okod, sorintra, leiras, db FROM kobzas WHERE datum BETWEEN :pkezd AND :pveg "
     "ORDER BY datum DESC, ID DESC");
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(30);
-  b->setMinimumWidth(100);
-  return b;
-}
 
 QDateEdit* makePicker(QWidget* parent, const QString& name) {
   auto* p = new QDateEdit(parent);

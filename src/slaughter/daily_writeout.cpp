@@ -19,7 +19,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_booking.h"
 
 #ifdef VP_SLAUGHTER_PRINTING
@@ -43,15 +43,6 @@ const QString kClear = QStringLiteral("DELETE FROM temp_kiir ");
 
 // The running total of head written out: it lasts for the run of the program, not for one opening.
 int g_total = 0;
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(34);
-  b->setMinimumWidth(110);
-  return b;
-}
 
 QLabel* caption(QWidget* parent, const QString& text, bool bold = true) {
   auto* l = new QLabel(text, parent);
@@ -114,7 +105,7 @@ void Form24::buildUi() {
   big.setBold(true);
   Label4->setFont(big);
   Label1->setFont(big);
-  makeRed(Label1);
+  makeRed(Label1, true);
   tg->addWidget(caption(this, QStringLiteral("Beérkezett összesen:")), 0, 0, Qt::AlignRight);
   tg->addWidget(Label4, 0, 1);
   tg->addWidget(caption(this, QStringLiteral("Levágott összesen:")), 1, 0, Qt::AlignRight);
@@ -183,7 +174,7 @@ void Form24::buildUi() {
   Edit8->setAlignment(Qt::AlignRight);
   Edit8->setMaximumWidth(90);
   Edit8->setFont(entryFont);
-  makeRed(Edit8);
+  makeRed(Edit8, true);
   bottom->addWidget(Edit8);
   bottom->addWidget(caption(this, QStringLiteral("db összesen.")));
   bottom->addStretch(1);

@@ -21,7 +21,7 @@
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/errors.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_chart.h"
 
 #ifdef VP_SLAUGHTER_PRINTING
@@ -56,15 +56,6 @@ const QString kYearByDay = QStringLiteral(
 // The totals.
 const QString kTotal = QStringLiteral("Select SUM(db) as napivagas from vagas WHERE datum like :pdatum");
 const QString kYearTotal = QStringLiteral("Select SUM(db) as napivagass from vagas WHERE datum like :pdatum ");
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(30);
-  b->setMinimumWidth(92);
-  return b;
-}
 
 QComboBox* yearBox(QWidget* parent, const QString& name, int last) {
   auto* box = new QComboBox(parent);
@@ -178,7 +169,7 @@ void Form18::buildUi() {
   QFont big = Label1->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   Label1->setFont(big);
-  makeRed(Label1);
+  makeRed(Label1, true);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setMinimumWidth(120);
   tl->addWidget(Label1);

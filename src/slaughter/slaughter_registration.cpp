@@ -19,7 +19,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_booking.h"
 
 namespace vp::slaughter {
@@ -336,6 +336,9 @@ void Form16::BitBtn1Click() {
   Label4->setVisible(false);
   Label4->setText(QStringLiteral("nev"));
   vp::sizeColumns(DBGrid1);
+  // The fields are empty now: so is the highlight, and the next click on any row (the same one
+  // included) is a new selection that fills them again.
+  DBGrid1->selectionModel()->clear();
 }
 
 void Form16::FormClose() {

@@ -19,7 +19,7 @@
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/errors.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 
 #ifdef VP_SLAUGHTER_EXPORT
 #include "export/export.h"
@@ -52,15 +52,6 @@ QString where(const Kind& k, bool span) {
                         "WHERE b.sorsz_intra = v.sorsz_intra AND %2)")
       .arg(span ? QStringLiteral("v.datum BETWEEN :pkezd AND :pveg") : QStringLiteral("v.datum LIKE :pdatum"),
            QString::fromUtf8(k.condition));
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(30);
-  b->setMinimumWidth(100);
-  return b;
 }
 
 QDateEdit* makePicker(QWidget* parent, const QString& name) {
@@ -137,7 +128,7 @@ void Form37::buildUi() {
   QFont big = Label2->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   Label2->setFont(big);
-  makeRed(Label2);
+  makeRed(Label2, true);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setMinimumWidth(120);
   tl->addWidget(Label2);

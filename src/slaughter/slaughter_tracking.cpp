@@ -16,7 +16,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_booking.h"
 
 #ifdef VP_SLAUGHTER_PRINTING
@@ -38,15 +38,6 @@ const QString kBySerial = QStringLiteral(
 const QString kIssues = QStringLiteral(
     "Select datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,bervagas from vagas "
     "Where sorsz_intra= :psorszi ORDER BY datum DESC");
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(32);
-  b->setMinimumWidth(100);
-  return b;
-}
 
 QLabel* boldCaption(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -94,7 +85,7 @@ void Form17::buildUi() {
   LabeledEdit2 = date.edit;
   LabeledEdit2->setMaximumWidth(130);
   auto* hint = new QLabel(QStringLiteral("YYYY-MM-DD"), this);
-  makeRed(hint);
+  makeRed(hint, true);
   BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Keres"), QStyle::SP_FileDialogContentsView);
   dg->addWidget(date.label);
   dg->addWidget(LabeledEdit2);
@@ -129,7 +120,7 @@ void Form17::buildUi() {
   Label1->setFont(big);
   Label4->setMinimumWidth(60);
   Label1->setMinimumWidth(60);
-  makeRed(Label1);
+  makeRed(Label1, true);
   totals->addWidget(boldCaption(this, QStringLiteral("Beérkezett összesen:")));
   totals->addWidget(Label4);
   totals->addSpacing(24);

@@ -14,7 +14,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
-#include "slaughter/screen_parts.h"
+#include "app/widgets.h"
 #include "slaughter/slaughter_booking.h"
 
 #ifdef VP_SLAUGHTER_PRINTING
@@ -33,14 +33,6 @@ const QString kInsert = QStringLiteral(
     "VALUES (:phkod,:phtenyeszto,:phcim,:phdb,:phbervagas)");
 const QString kClear = QStringLiteral("DELETE FROM temp_hetvege ");
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumHeight(34);
-  b->setMinimumWidth(110);
-  return b;
-}
 }  // namespace
 
 Form30::Form30(QWidget* parent) : QDialog(parent) {
@@ -191,6 +183,8 @@ void Form30::BitBtn1Click() {
   ins->execSql();
   loadList();
   for (QLineEdit* e : {Edit2, Edit1, LabeledEdit1, LabeledEdit3, LabeledEdit4, LabeledEdit6, LabeledEdit9}) e->clear();
+  // The fields are empty: so is the highlight, and a click on the same delivery selects it anew.
+  DBGrid1->selectionModel()->clear();
 }
 
 void Form30::Button1Click() {

@@ -143,6 +143,29 @@ class TestCore : public QObject {
     }
   }
 
+  // Sizing the columns reads the rows by number: the dataset's cursor stays on the highlighted row.
+  void columnSizingKeepsTheCursor() {
+    VP_TRY(test::setUpDatabase());
+    test::sql(QStringLiteral("CREATE TABLE IF NOT EXISTS sizing_rows (ID INT AUTO_INCREMENT PRIMARY KEY, t VARCHAR(20))"));
+    test::sql(QStringLiteral("INSERT INTO sizing_rows (t) VALUES ('a'), ('bb'), ('ccc'), ('dddd')"));
+    for (const bool withParams : {false, true}) {
+      Dataset ds;
+      DataSource src;
+      src.setDataSet(&ds);
+      ds.setSql(withParams ? QStringLiteral("SELECT t FROM sizing_rows WHERE ID > :pid ORDER BY ID")
+                           : QStringLiteral("SELECT t FROM sizing_rows ORDER BY ID"));
+      if (withParams) ds.setParam(QStringLiteral("pid"), 0);
+      VP_TRY(ds.open());
+      QTableView grid;
+      bindGrid(&grid, &src);
+      grid.setCurrentIndex(src.index(2, 0));
+      QCOMPARE(ds.recNo(), 2);
+      sizeColumns(&grid);
+      QCOMPARE(ds.recNo(), 2);
+      QCOMPARE(ds.fieldText(QStringLiteral("t")), QStringLiteral("ccc"));
+    }
+  }
+
   void poolWiringAfterStart() {
     QueryPool pool;
     QCOMPARE(pool.DataSourceN(2)->dataSet(), pool.ZQuery(4));

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/main_window.h"
@@ -376,16 +377,74 @@ class TestMainWindow : public QObject {
     QCOMPARE(caption, QStringLiteral("Egy rém egyszerű Üzenetküldő"));
   }
 
+  // Minimising hides into the notification area only where there is one to come back from; on a
+  // desktop without it the window is minimised as usual and stays reachable.
+  // The notice takes the click on its close button (delivered through its window, as a person's is)
+  // while a modal screen is open, and the messenger opens over that screen.
+  void noticeClosesOverAModalScreen() {
+    test::truncate({QStringLiteral("chatdb")});
+    form_->pollMessages();
+    form_->notice()->hide();
+    addMessage(QStringLiteral("Kovács Béla"), QStringLiteral("a vágóhídra"));
+    int made = 0;
+    bool messengerModal = false;
+    registerScreen(QStringLiteral("Form34"), [&] {
+      auto* s = new QDialog;
+      ++made;
+      QTimer::singleShot(0, s, [&, s] {
+        messengerModal = QApplication::activeModalWidget() == s;
+        s->close();
+      });
+      return s;
+    });
+    QDialog screen;  // any modal screen
+    bool shown = false, closed = false;
+    QTimer::singleShot(0, &screen, [&] {
+      form_->pollMessages();
+      MessageNotice* n = form_->notice();
+      shown = n->isVisible();
+      auto* close = n->findChild<QWidget*>(QStringLiteral("NoticeClose"));
+      if (shown && close) {
+        QTest::mouseClick(n->windowHandle(), Qt::LeftButton, {}, close->mapTo(n, close->rect().center()));
+        closed = !n->isVisible();
+      }
+      screen.reject();
+    });
+    screen.exec();
+    QVERIFY(shown);
+    QVERIFY2(closed, "the notice took no click while a modal screen was open");
+    QCOMPARE(made, 1);
+    QVERIFY(messengerModal);
+  }
+
+  void trayHidesAndRestores_data() {
+    QTest::addColumn<bool>("trayThere");
+    QTest::newRow("system tray") << true;
+    QTest::newRow("no notification area") << false;
+  }
   void trayHidesAndRestores() {
-    form_->show();
+    QFETCH(bool, trayThere);
+    Form1::trayOverride = trayThere;
+    form_->showNormal();
     QCoreApplication::processEvents();
     auto* tray = form_->findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
     QVERIFY(tray);
     QCOMPARE(tray->toolTip(), QStringLiteral("Mirtavo Kft. Vezérlőpult"));
     QVERIFY(!tray->isVisible());
     form_->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!form_->isVisible());
-    QVERIFY(tray->isVisible());
+    if (trayThere) {
+      QTRY_VERIFY(!form_->isVisible());
+      QVERIFY(tray->isVisible());
+    } else {
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      QVERIFY(form_->isVisible());
+      QVERIFY(form_->isMinimized());
+      QVERIFY(!tray->isVisible());
+      Form1::trayOverride.reset();
+      form_->hide();
+      return;
+    }
+    Form1::trayOverride.reset();
     form_->TrayIcon1Click();
     QVERIFY(form_->isVisible());
     QVERIFY(form_->windowState() & Qt::WindowMaximized);

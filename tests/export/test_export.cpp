@@ -345,6 +345,33 @@ class TestExport : public QObject {
     q->close();
   }
 
+  // A list never searched (or closed since): refused before the save dialog, nothing written, no
+  // confirmation.
+  void exportBeforeAnySearch_data() {
+    QTest::addColumn<bool>("openedThenClosed");
+    QTest::newRow("never opened") << false;
+    QTest::newRow("closed") << true;
+  }
+  void exportBeforeAnySearch() {
+    QFETCH(bool, openedThenClosed);
+    QTemporaryDir dir;
+    Dataset ds;
+    ds.setSql("SELECT nev, db FROM xp WHERE fajta = 'szam'");
+    if (openedThenClosed) {
+      VP_TRY(ds.open());
+      ds.close();
+    }
+    answer = dir.filePath("ures");
+    test::MessageLog log;
+    const int before = dialogs;
+    QVERIFY(!guarded(nullptr, [&] { xport::exportDataset(nullptr, "Form36", &ds); }));
+    QCOMPARE(dialogs, before);
+    QCOMPARE(log.errors(), 1);
+    QVERIFY2(log.contains(QStringLiteral("nincs betöltve")), qPrintable(log.texts()));
+    QVERIFY(!log.contains(QStringLiteral("sikerült")));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
+
   void cancelWritesNothing() {
     QTemporaryDir dir;
     Dataset* ds = nullptr;

@@ -8,7 +8,7 @@
 #include "app/filedialogs.h"
 #include "db/dataset.h"
 #include "intake/delivery_browser.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 #include "intake_fixtures.h"
 
 using namespace vp;
@@ -94,7 +94,7 @@ class TestDeliveryBrowser : public QObject {
     Form2 f;
     f.FormActivate();
     QCOMPARE(column(QStringLiteral("tenyeszet")), (QStringList{"Dunai", "Bajai", "Abai", "Cecei"}));
-    intake::RadioGroup* groups[] = {f.RadioGroup1, f.RadioGroup2, f.RadioGroup3};
+    vp::RadioGroup* groups[] = {f.RadioGroup1, f.RadioGroup2, f.RadioGroup3};
     groups[group]->item(item)->click();
     QCOMPARE(log_->count(), 0);
     QCOMPARE(column(field), order);

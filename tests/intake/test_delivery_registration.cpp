@@ -8,15 +8,18 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 #include "app/dates.h"
 #include "app/messages.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 #include "intake/delivery_registration.h"
 #include "intake/delivery_sheet.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 #include "intake_fixtures.h"
 #include "messaging/traces_mail.h"
 #include "printing/printer.h"
@@ -82,7 +85,9 @@ class TestDeliveryRegistration : public QObject {
     Form10 f;
     QCOMPARE(f.windowTitle(), QStringLiteral("Bárca rögzítés"));
     QCOMPARE(f.Panel5->text(), QStringLiteral(" -= Bárca rögzítés =- "));
-    QCOMPARE(f.size(), QSize(1224, 913));
+    // Its designed size, capped by the screen (the office screen's 768 pixels are too few for 913), fixed.
+    QCOMPARE(f.size(), QSize(1224, 913).boundedTo(availableWindowSize(&f)));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
     QCOMPARE(f.DateTimePicker1->date(), QDate::currentDate());
     QCOMPARE(f.DateTimePicker2->date(), QDate::currentDate());
     QCOMPARE(f.DateTimePicker1->displayFormat(), QStringLiteral("yyyy-MM-dd"));
@@ -399,7 +404,7 @@ class TestDeliveryRegistration : public QObject {
                        QStringLiteral("Kecskemét"), QStringLiteral("Sorszám:"), QStringLiteral("HU-445566"),
                        QStringLiteral("Orvosi igazolás:"), QStringLiteral("ÁI-2026/118"), day,
                        QStringLiteral("7 óra"), QStringLiteral("120"), QStringLiteral("1 3"),
-                       QStringLiteral("ABC-123 / XYZ-987"), QStringLiteral("Mirtavo Kft.")}
+                       QStringLiteral("ABC-123/XYZ-987"), QStringLiteral("Mirtavo Kft.")}
         << QStringList{QStringLiteral("INTRA.EU.")};
     QTest::newRow("foreign own slaughter")
         << 1
@@ -479,6 +484,93 @@ class TestDeliveryRegistration : public QObject {
                                   QStringLiteral("Küldte: Mirtavo Kft. Vezérlőpult alkalmazás")};
     QCOMPARE(mail.body().split(u'\n'), expected);
     mail.hide();
+  }
+
+  // The screen runs modally, as the ribbon opens it. The TRACES mail it shows and the detail sheet take
+  // clicks delivered through their own windows (as a person's are, blocked where a modal screen blocks
+  // them) while it stays open, and the long-lived sheet outlives the screen.
+  void windowsOverTheModalScreenTakeInput() {
+    Form41& mail = Form41::instance();
+    mail.hide();
+    Form27& sheet = Form27::instance();
+    sheet.hide();
+    test::seedDeliveries();
+    test::sql(QStringLiteral("INSERT INTO vagas (datum, db, sorszam, szallas, sorsz_intra) VALUES "
+                             "('2026-12-15', 60, '1 - 60', '1', 'HU-445501'), ('2026-12-16', 40, '61 - 100', '3', "
+                             "'HU-445501')"));
+    auto* f = new Form10;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Form10> alive(f);
+    bool ran = false, mailShown = false, mailClosedByClick = false, sheetShown = false;
+    int sheetRow = -1;
+    QTimer::singleShot(0, f, [&] {
+      ran = QApplication::activeModalWidget() == f;
+      typeForeign(*f);
+      f->BitBtn1->click();
+      mailShown = mail.isVisible();
+      // "Bezár" on the mail, through its window.
+      if (mailShown) {
+        QTest::mouseClick(mail.windowHandle(), Qt::LeftButton, {}, mail.BitBtn2->mapTo(&mail, mail.BitBtn2->rect().center()));
+        mailClosedByClick = !mail.isVisible();
+      }
+      // The detail sheet of a delivery with two issues; a click on the second issue.
+      QAbstractItemModel* m = f->DBGrid1->model();
+      for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+          if (m->headerData(c, Qt::Horizontal).toString() == u"sorsz_intra" && m->index(r, c).data().toString() == QStringLiteral("HU-445501"))
+            f->DBGrid1->setCurrentIndex(m->index(r, c));
+      f->DBGrid1DblClick();
+      sheetShown = sheet.isVisible();
+      if (sheetShown) {
+        QCoreApplication::processEvents();
+        const QRect cell = sheet.DBGrid1->visualRect(sheet.DBGrid1->model()->index(1, 0));
+        QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, {},
+                          sheet.DBGrid1->viewport()->mapTo(&sheet, cell.center()));
+        sheetRow = sheet.DBGrid1->currentIndex().row();
+      }
+      f->close();
+    });
+    f->exec();
+    QVERIFY(ran);
+    QVERIFY(mailShown);
+    QVERIFY2(mailClosedByClick, "the TRACES mail took no click while the registration screen was open");
+    QVERIFY(sheetShown);
+    QCOMPARE(sheetRow, 1);
+    QTRY_VERIFY(alive.isNull());
+    // The screen is gone; the sheet stays and still takes clicks.
+    QVERIFY(sheet.isVisible());
+    const QRect cell = sheet.DBGrid1->visualRect(sheet.DBGrid1->model()->index(0, 0));
+    QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, {}, sheet.DBGrid1->viewport()->mapTo(&sheet, cell.center()));
+    QCOMPARE(sheet.DBGrid1->currentIndex().row(), 0);
+    sheet.hide();
+    QCOMPARE(log_->errors(), 0);
+  }
+
+  // Enter in the serial, the head count or the hour box presses no button: the stall list typed with
+  // the digit buttons stays.
+  void enterInAFieldKeepsTheStalls_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("serial") << "LabeledEdit4";
+    QTest::newRow("head count") << "LabeledEdit6";
+    QTest::newRow("weight") << "LabeledEdit9";
+    QTest::newRow("hour") << "SpinEdit1";
+    QTest::newRow("lorry plate") << "ComboBox2";
+  }
+  void enterInAFieldKeepsTheStalls() {
+    QFETCH(QString, field);
+    Form10 f;
+    typeDomestic(f);
+    f.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.LabeledEdit8->text(), QStringLiteral(" 1 3"));
+    QWidget* w = f.findChild<QWidget*>(field);
+    QVERIFY(w);
+    if (auto* c = qobject_cast<QComboBox*>(w)) w = c->lineEdit();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(f.LabeledEdit8->text(), QStringLiteral(" 1 3"));
+    QVERIFY(f.isVisible());
+    QCOMPARE(deliveries(), 0);
   }
 
   void foreignLotWithoutTracesLeavesTheMail() {
@@ -562,7 +654,7 @@ class TestDeliveryRegistration : public QObject {
     QCOMPARE(s.valueLabel(QStringLiteral("tenyeszet"))->text(), QStringLiteral("Tatra Agro s.r.o."));
     QCOMPARE(s.valueLabel(QStringLiteral("datum"))->text(), day);
     QCOMPARE(s.valueLabel(QStringLiteral("ora"))->text(), QStringLiteral("6"));
-    QCOMPARE(s.valueLabel(QStringLiteral("rendszam"))->text(), QStringLiteral("ABC-123 / XYZ-987"));
+    QCOMPARE(s.valueLabel(QStringLiteral("rendszam"))->text(), QStringLiteral("ABC-123/XYZ-987"));
     QCOMPARE(s.valueLabel(QStringLiteral("sorsz_intra"))->text(), QStringLiteral("INTRA.EU.SK1"));
     QCOMPARE(s.valueLabel(QStringLiteral("kg"))->text(), QStringLiteral("10450"));
     QCOMPARE(s.valueLabel(QStringLiteral("orszag"))->text(), country);

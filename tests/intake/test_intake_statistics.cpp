@@ -13,7 +13,7 @@
 #include "app/filedialogs.h"
 #include "db/dataset.h"
 #include "intake/intake_statistics.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 #include "intake_fixtures.h"
 #include "printing/preview.h"
 

@@ -13,7 +13,7 @@
 #include "intake/delivery_registration.h"
 #include "intake/supplier_import.h"
 #include "intake/supplier_registers.h"
-#include "intake/widgets.h"
+#include "app/widgets.h"
 #include "intake_fixtures.h"
 
 using namespace vp;

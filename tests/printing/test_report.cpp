@@ -274,9 +274,11 @@ class TestReport : public QObject {
     QTest::newRow("comparison") << "[IF(3 <= 2, 'x', 'y')]" << "y";
     QTest::newRow("page") << "[PAGE#]. oldal" << "3. oldal";
     QTest::newRow("aggregate") << "[SUM([db])] / [COUNT(Sor)]" << "100 / 4";
-    QTest::newRow("format") << "[1234567.891 #N#,##0.00]" << QStringLiteral("1\u00a0234\u00a0567,89");
+    QTest::newRow("format") << "[1234567.891 #N#,##0.00]" << QStringLiteral("1\u00a0234\u00a0567.89");
+    QTest::newRow("format without thousands") << "[1234567.891 #N0.00] [-0.04 #N0.0]" << "1234567.89 0.0";
+    QTest::newRow("format one decimal") << "[18.5 #N0.0] kg" << "18.5 kg";
     QTest::newRow("format plain") << "[2.6 #N0]" << "3";
-    QTest::newRow("format optional decimal") << "[114 #N#,##0.#] [114.25 #N0.#]" << "114 114,3";
+    QTest::newRow("format optional decimal") << "[114 #N#,##0.#] [114.25 #N0.#]" << "114 114.3";
     QTest::newRow("brackets in quotes") << "['[nem]']" << "[nem]";
     QTest::newRow("unclosed") << "a [b" << "a [b";
     QTest::newRow("name with blanks") << "[valami nev]" << "";
@@ -438,6 +440,46 @@ class TestReport : public QObject {
     QCOMPARE(w.currentFindPage(), 0);
     QVERIFY(!w.findNext(QStringLiteral("nincs ilyen szöveg")));
     test::screenshot(&w, QStringLiteral("report_preview"));
+  }
+
+  // Printed totals use "." as every number the program formats, and show the decimals of their column:
+  // the haulier invoices' amount total beside the screen's own total, the casing metres under rows of
+  // halves.
+  void printedTotals_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("expect");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("haulier invoices") << "dorviktruck.lrf"
+                                      << "SELECT 1 id,'2026-12-01' datum,'Első Kft.' tenyeszet,'Ózd' cim,40 db,"
+                                         "'Dorvik Truck' szallito,'SZ-1' szallszla,'120' szallosszeg UNION ALL "
+                                         "SELECT 2,'2026-12-02','Második Bt.','Eger',38,'Dorvik Truck','SZ-2','80.5'"
+                                      << QStringList{"80.5", "200.5", "A számlák összege: 200.5 e Ft", "78"}
+                                      << QStringList{"201", "200,5", "80,5"};
+    QTest::newRow("casing metres") << "belvevodatumkozottvevovel.lrf"
+                                   << "SELECT 'B-1' sorszam,'2026-11-02' kdatum,'vékonybél' tartalom,'hordó' tarolo,"
+                                      "'2026-11-20' lezarva,'2027-11-20' fogyaszthato,'KOVA' cimzett,"
+                                      "'2026-12-01' kidatum,'Kiss J.' keszito,12 db,47.5 meter UNION ALL "
+                                      "SELECT 'B-2','2026-11-03','vékonybél','hordó','2026-11-21','2027-11-21','KOVA',"
+                                      "'2026-12-01','Kiss J.',30,209"
+                                   << QStringList{"47.5", "256.5"}
+                                   << QStringList{"256,5", "47,5"};
+  }
+  void printedTotals() {
+    QFETCH(QString, file);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, expect);
+    QFETCH(QStringList, absent);
+    Dataset ds;
+    ds.setSql(sql);
+    VP_TRY(ds.open());
+    const QString pdf = dir_.file(QStringLiteral("totals_") + file + QStringLiteral(".pdf"));
+    const auto vars = [](const QString& n) { return n == u"osszesen" ? QStringLiteral("200.5") : QString(); };
+    QVERIFY2(renderReportToPdf(file, &ds, vars, pdf), qPrintable(log_.texts()));
+    const QString text = test::pdfText(pdf);
+    for (const QString& e : expect) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
+    for (const QString& a : absent) QVERIFY2(!text.contains(a), qPrintable(a + QStringLiteral(" printed in:\n") + text));
+    test::pdfScreenshot(pdf, QStringLiteral("report_totals_") + QFileInfo(file).completeBaseName());
   }
 
   // Representative lists for the screenshots (and a check that each renders with data).

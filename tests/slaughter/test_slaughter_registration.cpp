@@ -247,6 +247,56 @@ class TestSlaughterRegistration : public QObject {
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
   }
 
+  // The cursor, the highlight and the fields agree: clicking the highlighted delivery again after a
+  // booking (the sizing of the list used to put the cursor back on the first row), or after something
+  // walked the list's rows (a report, a total), fills the fields from that delivery, and the next booking
+  // goes to it.
+  void reselectingBooksTheHighlightedDelivery_data() {
+    QTest::addColumn<bool>("walked");
+    QTest::newRow("after a booking") << false;
+    QTest::newRow("after the rows were walked") << true;
+  }
+  void reselectingBooksTheHighlightedDelivery() {
+    QFETCH(bool, walked);
+    for (int i = 1; i <= 3; ++i) {
+      fx::Delivery d;
+      d.sorsz = QStringLiteral("SZ-%1").arg(i);
+      d.datum = QStringLiteral("2026-12-1%1").arg(i);  // newest first: SZ-3, SZ-2, SZ-1
+      d.tenyeszet = QStringLiteral("Tenyészet %1").arg(i);
+      fx::addDelivery(d);
+    }
+    vp::test::MessageLog log;
+    Form16 f;
+    QTableView* g = fx::grid(&f, "DBGrid1");
+    const int row = fx::rowOf(g, QStringLiteral("sorsz_intra"), QStringLiteral("SZ-1"));
+    QCOMPARE(row, 2);
+    fx::clickRow(g, row);
+    QCOMPARE(fx::edit(&f, "LabeledEdit2")->text(), QStringLiteral("SZ-1"));
+    if (walked) {
+      vp::Dataset* q = vp::ZQuery(7);
+      for (q->first(); !q->eof(); q->next()) {
+      }
+      q->first();
+    } else {
+      book(f, QStringLiteral("10"));
+      QCOMPARE(issuedFor(QStringLiteral("SZ-1")), 10);
+      // The fields are empty, and so is the highlight.
+      QVERIFY(fx::edit(&f, "LabeledEdit2")->text().isEmpty());
+      QVERIFY(!g->selectionModel()->hasSelection());
+    }
+    fx::clickRow(g, row);
+    QCOMPARE(g->currentIndex().row(), row);
+    QCOMPARE(vp::ZQuery(7)->recNo(), row);
+    QCOMPARE(fx::edit(&f, "LabeledEdit2")->text(), QStringLiteral("SZ-1"));
+    QCOMPARE(fx::label(&f, "Label4")->text(), QStringLiteral("Tenyészet 1"));
+    fx::edit(&f, "LabeledEdit8")->setText(QStringLiteral("3"));
+    book(f, QStringLiteral("5"));
+    QCOMPARE(issuedFor(QStringLiteral("SZ-1")), walked ? 5 : 15);
+    QCOMPARE(issuedFor(QStringLiteral("SZ-3")), 0);
+    QCOMPARE(issuedFor(QStringLiteral("SZ-2")), 0);
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+  }
+
   void carcassRangesAndCounter() {
     fx::Delivery a;
     a.sorsz = QStringLiteral("A");
