@@ -220,7 +220,7 @@ void Form42::readCounter() {
 void Form42::reloadList() {
   ZQuery1->setSql(kList);
   ZQuery1->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
+  DBGrid1->setColumnHidden(ZQuery1->fieldIndex(QStringLiteral("ID")), true);
   sizeColumns(DBGrid1);
 }
 
