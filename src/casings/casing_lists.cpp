@@ -15,6 +15,7 @@
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "db/dataset.h"
 #include "printing/report.h"
