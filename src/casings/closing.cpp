@@ -80,11 +80,11 @@ void Form44::buildUi() {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMaximumWidth(120);
-  cf->addWidget(new QLabel(QStringLiteral("Lezárás napja:"), this), 0, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(DateTimePicker1, QStringLiteral("Lezárás napja:"), this), 0, 0, Qt::AlignRight);
   cf->addWidget(DateTimePicker1, 0, 1);
-  cf->addWidget(new QLabel(QStringLiteral("Fogyasztható:"), this), 1, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(DateTimePicker2, QStringLiteral("Fogyasztható:"), this), 1, 0, Qt::AlignRight);
   cf->addWidget(DateTimePicker2, 1, 1);
-  cf->addWidget(new QLabel(QStringLiteral("Mennyiség:"), this), 2, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(Edit1, QStringLiteral("Mennyiség:"), this), 2, 0, Qt::AlignRight);
   cf->addWidget(Edit1, 2, 1);
   BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lezár és nyomtat"), QStyle::SP_DialogApplyButton);
   BitBtn2->setMinimumHeight(36);
@@ -127,10 +127,10 @@ void Form44::buildUi() {
   DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
   DBLookupComboBox2->setMinimumWidth(180);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Rögzít"), QStyle::SP_DialogSaveButton);
-  df->addWidget(new QLabel(QStringLiteral("Kiadás dátuma:"), this));
+  df->addWidget(fieldLabel(DateTimePicker3, QStringLiteral("Kiadás dátuma:"), this));
   df->addWidget(DateTimePicker3);
   df->addSpacing(10);
-  df->addWidget(new QLabel(QStringLiteral("Vevő:"), this));
+  df->addWidget(fieldLabel(DBLookupComboBox2, QStringLiteral("Vevő:"), this));
   df->addWidget(DBLookupComboBox2, 1);
   df->addWidget(BitBtn1);
   dl->addLayout(df);
@@ -144,7 +144,7 @@ void Form44::buildUi() {
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->setMinimumWidth(180);
   BitBtn3 = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogDetailedView);
-  ll->addWidget(new QLabel(QStringLiteral("Tartalom:"), this), 0, 0);
+  ll->addWidget(fieldLabel(DBLookupComboBox1, QStringLiteral("Tartalom:"), this), 0, 0);
   ll->addWidget(DBLookupComboBox1, 0, 1);
   ll->addWidget(BitBtn3, 1, 1);
   ll->setRowStretch(2, 1);

@@ -67,8 +67,7 @@ void Form43::buildUi() {
   DBLookupComboBox1 = new QComboBox(this);
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->setMinimumWidth(160);
-  auto* sc = new QLabel(QStringLiteral("Sorszám:"), this);
-  sc->setBuddy(DBLookupComboBox1);
+  auto* sc = fieldLabel(DBLookupComboBox1, QStringLiteral("Sorszám:"), this);
   g->addWidget(sc, 0, 0, Qt::AlignRight);
   g->addWidget(DBLookupComboBox1, 0, 1);
   Label9 = makeValueLabel(this, QStringLiteral("Label9"), true);

@@ -75,13 +75,13 @@ void Form57::buildUi() {
   Edit4->setObjectName(QStringLiteral("Edit4"));
   Edit4->setMaximumWidth(100);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Mentés"), QStyle::SP_DialogSaveButton);
-  eg->addWidget(new QLabel(QStringLiteral("Vásárlás dátuma:"), this), 0, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(DateTimePicker1, QStringLiteral("Vásárlás dátuma:"), this), 0, 0, Qt::AlignRight);
   eg->addWidget(DateTimePicker1, 0, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Számlaszám:"), this), 1, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit1, QStringLiteral("Számlaszám:"), this), 1, 0, Qt::AlignRight);
   eg->addWidget(Edit1, 1, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Megnevezés:"), this), 2, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(ComboBox1, QStringLiteral("Megnevezés:"), this), 2, 0, Qt::AlignRight);
   eg->addWidget(ComboBox1, 2, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Egyedi kód:"), this), 3, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit2, QStringLiteral("Egyedi kód:"), this), 3, 0, Qt::AlignRight);
   eg->addWidget(Edit2, 3, 1);
   auto* amounts = new QHBoxLayout;
   amounts->addWidget(Edit3);
@@ -90,7 +90,7 @@ void Form57::buildUi() {
   amounts->addWidget(Edit4);
   amounts->addWidget(new QLabel(QStringLiteral("kg"), this));
   amounts->addStretch(1);
-  eg->addWidget(new QLabel(QStringLiteral("Mennyiség:"), this), 4, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit3, QStringLiteral("Mennyiség:"), this), 4, 0, Qt::AlignRight);
   eg->addLayout(amounts, 4, 1);
   eg->addWidget(BitBtn1, 5, 1, Qt::AlignRight);
   top->addWidget(entry, 1);
@@ -106,7 +106,7 @@ void Form57::buildUi() {
   Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Dátum nélkül, csak csomagoló"),
                        QStyle::SP_FileDialogDetailedView);
   Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Nyomtat"), QStyle::SP_FileDialogDetailedView);
-  pg->addWidget(new QLabel(QStringLiteral("Csomagolóanyag:"), this), 0, 0, Qt::AlignRight);
+  pg->addWidget(fieldLabel(ComboBox2, QStringLiteral("Csomagolóanyag:"), this), 0, 0, Qt::AlignRight);
   pg->addWidget(ComboBox2, 0, 1, 1, 3);
   pg->addWidget(DateTimePicker2, 1, 1);
   pg->addWidget(new QLabel(QStringLiteral("-"), this), 1, 2, Qt::AlignCenter);
