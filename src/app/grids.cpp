@@ -1,6 +1,10 @@
 #include "app/grids.h"
 
 #include <QFontMetricsF>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <QHeaderView>
 #include <QHash>
 #include <QSet>
@@ -111,113 +115,143 @@ class CharWidths {
 
 }  // namespace
 
+namespace {
+
+// What measuring a column needs and reuses from column to column: the font's character widths, the
+// characters seen and the rows by text length. One per thread.
+struct ColumnScratch {
+  explicit ColumnScratch(const QFont& font) : cellFm(font), charWidth(font), seen(0x10000, 0) {}
+  QFontMetrics cellFm;
+  CharWidths charWidth;
+  std::vector<unsigned char> seen;
+  std::vector<std::vector<int>> byLength;
+};
+
+// The widest display text of column c over `rows` rows, or `best` (the title's width) when wider.
+// texts that cannot be wider than the widest so far are not measured.
+int widestText(int c, int rows, int best, Dataset* ds, const std::function<QString(int, int)>& textAt,
+               ColumnScratch& s) {
+  // A text cannot be wider than its length times the widest character in it, and so than its length
+  // times the widest character of the whole column: only texts that could beat the widest so far are
+  // measured, longest first, each distinct text once.
+  std::fill(s.seen.begin(), s.seen.end(), 0);
+  for (auto& bucket : s.byLength) bucket.clear();
+  bool surrogates = false;
+  int longest = 0;
+  Dataset::RawColumn col;
+  const bool rawColumn = ds && ds->rawColumn(c, &col);
+  for (int r = 0; r < rows; ++r) {
+    int len = 0;
+    if (rawColumn) {
+      // The UTF-8 bytes as the server sent them: characters counted and marked without a copy.
+      const Dataset::Cell cell = ds->cellBytes(r, c);
+      const auto* p = reinterpret_cast<const unsigned char*>(cell.text);
+      const int bytes = cell.bytes;
+      for (int i = 0; i < bytes;) {
+        if (p[i] < 0x80) {  // plain ASCII, the common case
+          s.seen[p[i]] = 1;
+          ++len;
+          ++i;
+          continue;
+        }
+        char32_t cp = p[i];
+        int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+        if (extra) cp &= (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+        i += extra + 1;
+        if (cp > 0xFFFF) {
+          surrogates = true;
+          len += 2;
+        } else {
+          s.seen[cp] = 1;
+          ++len;
+        }
+      }
+    } else {
+      const QString t = textAt(r, c);
+      len = int(t.size());
+      for (QChar ch : t) {
+        if (ch.isSurrogate()) surrogates = true;
+        s.seen[ch.unicode()] = 1;
+      }
+    }
+    if (len == 0) continue;
+    if (s.byLength.size() <= size_t(len)) s.byLength.resize(size_t(len) + 1);
+    s.byLength[size_t(len)].push_back(r);
+    longest = std::max(longest, len);
+  }
+  qreal widest = 0;
+  if (surrogates) {
+    widest = qMax(1, s.cellFm.maxWidth());
+  } else {
+    for (int u = 0; u < 0x10000; ++u)
+      if (s.seen[u]) widest = std::max(widest, s.charWidth(char16_t(u)));
+  }
+  // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
+  auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
+  // Shaping a text is what costs: a text whose own bound (its characters' advances and the widening
+  // of its pairs) cannot beat the widest so far is not shaped, and each distinct text is shaped once.
+  QSet<QString> measured;
+  std::unordered_set<std::string_view> measuredRaw;  // the same, on the bytes: no copy for a repeat
+  for (int len = longest; len > 0; --len) {
+    if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
+    for (int r : s.byLength[size_t(len)]) {
+      QString t;
+      if (rawColumn) {
+        const Dataset::Cell cell = ds->cellBytes(r, c);
+        if (!surrogates &&
+            qRound64(s.charWidth.boundUtf8(reinterpret_cast<const unsigned char*>(cell.text), cell.bytes) + 0.001) <= best)
+          continue;
+        if (!measuredRaw.insert(std::string_view(cell.text, size_t(cell.bytes))).second) continue;
+        t = QString::fromUtf8(cell.text, cell.bytes);
+      } else {
+        t = textAt(r, c);
+        if (!surrogates && qRound64(s.charWidth.bound(t) + 0.001) <= best) continue;
+        if (measured.contains(t)) continue;
+        measured.insert(t);
+      }
+      best = std::max(best, s.cellFm.horizontalAdvance(t));
+      if (cannotBeat(len)) break;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void sizeColumns(QTableView* grid) {
   QAbstractItemModel* model = grid->model();
   if (!model) return;
-  grid->setUpdatesEnabled(false);
-  const QFontMetrics cellFm(grid->font());
+  const QFont cellFont = grid->font();
   const QFontMetrics headFm(grid->horizontalHeader()->font());
-  CharWidths charWidth(grid->font());
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
   Dataset* ds = nullptr;
   if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
   else ds = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());  // an editable grid
   const int rows = ds ? ds->recordCount() : model->rowCount();
   const int cols = model->columnCount();
-  auto textAt = [&](int r, int c) {
+  const std::function<QString(int, int)> textAt = [&](int r, int c) {
     return ds ? ds->displayText(r, c) : model->index(r, c).data().toString();
   };
-  std::vector<std::vector<int>> byLength;
-  std::vector<unsigned char> seen(0x10000, 0);
-  for (int c = 0; c < cols; ++c) {
-    int best = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
-    // A text cannot be wider than its length times the widest character in it, and so than its length
-    // times the widest character of the whole column: only texts that could beat the widest so far are
-    // measured, longest first, each distinct text once.
-    std::fill(seen.begin(), seen.end(), 0);
-    for (auto& bucket : byLength) bucket.clear();
-    bool surrogates = false;
-    int longest = 0;
-    const char* raw = nullptr;
-    int bytes = 0;
-    Dataset::RawColumn col;
-    const bool rawColumn = ds && ds->rawColumn(c, &col);
-    for (int r = 0; r < rows; ++r) {
-      int len = 0;
-      if (rawColumn) {
-        // The UTF-8 bytes as the server sent them: characters counted and marked without a copy.
-        const auto* p = reinterpret_cast<const unsigned char*>(col.text(r));
-        bytes = col.bytes(r);
-        for (int i = 0; i < bytes;) {
-          if (p[i] < 0x80) {  // plain ASCII, the common case
-            seen[p[i]] = 1;
-            ++len;
-            ++i;
-            continue;
-          }
-          char32_t cp = p[i];
-          int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
-          if (extra) cp &= (0x3F >> extra);
-          for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-          i += extra + 1;
-          if (cp > 0xFFFF) {
-            surrogates = true;
-            len += 2;
-          } else {
-            seen[cp] = 1;
-            ++len;
-          }
-        }
-      } else {
-        const QString t = textAt(r, c);
-        len = int(t.size());
-        for (QChar ch : t) {
-          if (ch.isSurrogate()) surrogates = true;
-          seen[ch.unicode()] = 1;
-        }
-      }
-      if (len == 0) continue;
-      if (byLength.size() <= size_t(len)) byLength.resize(size_t(len) + 1);
-      byLength[size_t(len)].push_back(r);
-      longest = std::max(longest, len);
-    }
-    qreal widest = 0;
-    if (surrogates) {
-      widest = qMax(1, cellFm.maxWidth());
-    } else {
-      for (int u = 0; u < 0x10000; ++u)
-        if (seen[u]) widest = std::max(widest, charWidth(char16_t(u)));
-    }
-    // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
-    auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
-    // Shaping a text is what costs: a text whose own bound (its characters' advances and the widening
-    // of its pairs) cannot beat the widest so far is not shaped, and each distinct text is shaped once.
-    QSet<QString> measured;
-    std::unordered_set<std::string_view> measuredRaw;  // the same, on the bytes: no copy for a repeat
-    for (int len = longest; len > 0; --len) {
-      if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
-      for (int r : byLength[size_t(len)]) {
-        QString t;
-        if (rawColumn) {
-          raw = col.text(r);
-          bytes = col.bytes(r);
-          if (!surrogates &&
-              qRound64(charWidth.boundUtf8(reinterpret_cast<const unsigned char*>(raw), bytes) + 0.001) <= best)
-            continue;
-          if (!measuredRaw.insert(std::string_view(raw, size_t(bytes))).second) continue;
-          t = QString::fromUtf8(raw, bytes);
-        } else {
-          t = textAt(r, c);
-          if (!surrogates && qRound64(charWidth.bound(t) + 0.001) <= best) continue;
-          if (measured.contains(t)) continue;
-          measured.insert(t);
-        }
-        best = std::max(best, cellFm.horizontalAdvance(t));
-        if (cannotBeat(len)) break;
-      }
-    }
-    grid->setColumnWidth(c, best + 10);
+  std::vector<int> widths(size_t(std::max(cols, 0)));
+  for (int c = 0; c < cols; ++c) widths[size_t(c)] = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
+  // A large list is measured on two threads, columns shared out as they finish: the dataset is only
+  // read, and each thread has its own font metrics. Other models are asked on this thread only.
+  std::atomic<int> next{0};
+  auto work = [&] {
+    ColumnScratch scratch(cellFont);
+    for (int c; (c = next.fetch_add(1)) < cols;)
+      widths[size_t(c)] = widestText(c, rows, widths[size_t(c)], ds, textAt, scratch);
+  };
+  if (ds && cols > 1 && qint64(rows) * cols >= 50000 && QThread::idealThreadCount() > 1) {
+    std::thread helper(work);
+    work();
+    helper.join();
+  } else {
+    work();
   }
+  grid->setUpdatesEnabled(false);
+  for (int c = 0; c < cols; ++c) grid->setColumnWidth(c, widths[size_t(c)] + 10);
   grid->setUpdatesEnabled(true);
   // The dataset's cursor is left where it was: it stays on the row the grid highlights and the screen's
   // fields show (the sizing reads the rows by number and never walks the cursor).
