@@ -399,8 +399,23 @@ void Form24::Timer1Timer() {
     Timer1->stop();
     Label8->setText(QStringLiteral("Frissítés"));
     Label8->repaint();
-    loadOpenDeliveries();
-    restartTimer();
+    // The countdown starts again whatever the reload meets; a failure is shown once while it lasts
+    // (the database may be away for a while, the screen stays open).
+    struct Restart {
+      Form24* f;
+      ~Restart() { f->restartTimer(); }
+    } restart{this};
+    try {
+      loadOpenDeliveries();
+      reloadFailing_ = false;
+    } catch (const Error& e) {
+      const bool first = !reloadFailing_;
+      reloadFailing_ = true;
+      if (first)
+        vp::showError(QStringLiteral("A nyitott szállítmányok frissítése nem sikerült: ") + e.summary() +
+                          QStringLiteral(" A program a következő időszakban újra próbálkozik."),
+                      e.detail(), this);
+    }
   }
 }
 

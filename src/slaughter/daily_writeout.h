@@ -89,6 +89,7 @@ class Form24 : public QDialog {
   QString countryCode_;
   int countdown_ = 120;
   bool closed_ = false;
+  bool reloadFailing_ = false;  // the timed reload has failed and said so once
 };
 
 }  // namespace vp::slaughter
