@@ -373,6 +373,10 @@ class TestMainWindow : public QObject {
       return s;
     });
     form_->PopupNotifier1Close();
+    QCOMPARE(made, 0);  // nobody has logged in: closing the notice opens nothing
+    form_->setEnabled(true);
+    form_->PopupNotifier1Close();
+    form_->setEnabled(false);
     QCOMPARE(made, 1);
     QCOMPARE(caption, QStringLiteral("Egy rém egyszerű Üzenetküldő"));
   }
