@@ -414,7 +414,9 @@ class TestMainWindow : public QObject {
       }
       screen.reject();
     });
+    form_->setEnabled(true);  // a user has logged in
     screen.exec();
+    form_->setEnabled(false);
     QVERIFY(shown);
     QVERIFY2(closed, "the notice took no click while a modal screen was open");
     QCOMPARE(made, 1);
