@@ -1,7 +1,9 @@
 // Form56, the stunning-device checks: the prepared measurements, typed values that survive message
 // boxes and the preview, the record, and the print of a date interval.
 #include <QDateEdit>
+#include <QToolButton>
 
+#include "app/editable_grid.h"
 #include "fixtures.h"
 #include "hygiene/stunning_checks.h"
 #include "printing/preview.h"
@@ -89,6 +91,28 @@ class TestStunningChecks : public QObject {
     QCOMPARE(g->model()->rowCount(), 1);
     QCOMPARE(log.count(), 1);
     vp::test::screenshot(&f, QStringLiteral("Form56"));
+    f.close();
+  }
+
+  // A check added in the grid with the navigator starts as one of the day picked with the usual
+  // answers; the cells typed are written on "post"; the key column is never shown.
+  void insertInTheGrid() {
+    vp::test::MessageLog log;
+    Form56 f;
+    f.show();
+    fx::child<QDateEdit>(&f, "DateTimePicker1")->setDate(QDate(2026, 11, 3));
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    auto* nav = fx::child<vp::DBNavigator>(&f, "DBNavigator1");
+    nav->button(vp::DBNavigator::Insert)->click();
+    QVERIFY(g->isInserting());
+    g->setCurrentValue(QStringLiteral("feszultseg"), QStringLiteral("228"));
+    g->setCurrentValue(QStringLiteral("aramer"), QStringLiteral("1.31"));
+    nav->button(vp::DBNavigator::Post)->click();
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(fx::rows(QStringLiteral("SELECT datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek FROM kabito")),
+             QStringList{QStringLiteral("2026-11-03|50|228|1.31|igen|megfelelő")});
+    QCOMPARE(g->rowCount(), 1);
+    QVERIFY(!fx::columns(g).contains(QStringLiteral("ID"), Qt::CaseInsensitive));
     f.close();
   }
 
