@@ -50,6 +50,9 @@ void Form54::buildUi() {
   DBGrid1 = new EditableGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   hideKeyColumn(DBGrid1);
+  // A name corrected in place is trimmed like a typed one, and never left empty.
+  checkCells(DBGrid1, {QStringLiteral("nev")}, [](const QString& typed) { return typed.trimmed(); },
+             QStringLiteral("nevet kell megadni"));
   root->addWidget(DBGrid1, 1);
   DBNavigator1 = new DBNavigator(this, QStringLiteral("DBNavigator1"),
                                  DBNavigator::Delete | DBNavigator::Edit | DBNavigator::Post | DBNavigator::Refresh);

@@ -197,6 +197,9 @@ void Form56::BitBtn1Click() {
 }
 
 void Form56::done(int r) {
+  // A correction still pending in the list is written before the list's dataset is closed (however the
+  // screen is closed: its close button, Escape, the program).
+  if (DBGrid1->hasPendingEdit()) vp::guarded(this, [this] { DBGrid1->post(); });
   vp::ZQuery(39)->close();
   vp::ZQuery(40)->close();
   QDialog::done(r);

@@ -284,6 +284,9 @@ class TestCasingSerials : public QObject {
     QTRY_COMPARE(fx::scalar(QStringLiteral("SELECT GROUP_CONCAT(nev) FROM bdolgozo")).toString(), QStringLiteral("Nagy Pál"));
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     QCOMPARE(fx::combo(f, "DBLookupComboBox1")->findText(QStringLiteral("Nagy Pál")), 0);
+    QVERIFY(fx::typeIntoCell(names, 0, QStringLiteral("nev"), QStringLiteral("  ")));
+    QTRY_VERIFY2(log.contains(QStringLiteral("nem fogadható el")), qPrintable(log.texts()));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT GROUP_CONCAT(nev) FROM bdolgozo")).toString(), QStringLiteral("Nagy Pál"));
     vp::test::screenshot(&workers, QStringLiteral("Form54"));
     workers.hide();
 

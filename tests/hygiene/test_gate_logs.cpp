@@ -86,7 +86,7 @@ class TestGateLogs : public QObject {
   // The logs corrected in place: each screen's list is an editable grid keyed by the hidden ID, with the
   // navigator buttons of its screen. Two identical visits recorded are two rows, the newer on top and
   // highlighted; an edit of one of them changes that one only; a delete in the grid removes one and
-  // leaves the other.
+  // leaves the other; a correction still pending when the screen closes is written.
   void editableLists_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("record");
@@ -155,7 +155,12 @@ class TestGateLogs : public QObject {
     log.answers.push_back(QMessageBox::No);
     nav->button(vp::DBNavigator::Delete)->click();
     QCOMPARE(fx::scalar(countSql).toInt(), 1);
-    f->close();
+    // A correction left pending is written when the screen is closed with Escape.
+    g->setCurrentValue(field, QStringLiteral("UTOLSÓ"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT %1 FROM %2").arg(field, table)).toString(), QStringLiteral("UTOLSÓ"));
+    QCOMPARE(log.count(), 2);
   }
 
   // A new name appears in the open screen's list at once and is chosen; an empty one is refused.

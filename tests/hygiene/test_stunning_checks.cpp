@@ -152,6 +152,33 @@ class TestStunningChecks : public QObject {
     f.close();
   }
 
+  // A correction typed into the list and not yet posted is written when the screen is closed, by its
+  // close button or by Escape in a field.
+  void pendingEditWrittenOnClose_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void pendingEditWrittenOnClose() {
+    QFETCH(bool, escape);
+    vp::test::sql(QStringLiteral("INSERT INTO kabito (datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek) "
+                                 "VALUES ('2026-12-02','50','229','1.30','igen','megfelelő')"));
+    vp::test::MessageLog log;
+    Form56 f;
+    f.show();
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    g->setCurrentIndex(g->model()->index(0, 0));
+    g->setCurrentValue(QStringLiteral("feszultseg"), QStringLiteral("232"));
+    QVERIFY(g->hasPendingEdit());
+    if (escape)
+      QTest::keyClick(fx::edit(&f, "LabeledEdit1"), Qt::Key_Escape);
+    else
+      f.close();
+    QVERIFY(!f.isVisible());
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT feszultseg FROM kabito")).toString(), QStringLiteral("232"));
+  }
+
   // The print between two days includes both days, newest first, and names the interval.
   void printInterval() {
     for (const char* d : {"2022-12-31", "2023-01-01", "2023-06-15", "2023-12-31", "2024-01-01"})
