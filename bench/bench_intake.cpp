@@ -146,14 +146,22 @@ int main(int argc, char** argv) {
     yearRows = f.DBGrid1->model()->rowCount();
   });
   const double form10Base = bench::bestOf(runs, [&] { bench::plainFetch(regStatements); });
-  double yearOpen = 0, yearSizing = 0;
+  double yearOpen = 0, yearSizing = 0, registers = 0;
   {
     Form10 f;
     yearOpen = bench::bestOf(runs, [&] { ZQuery(4)->refresh(); });
     yearSizing = bench::bestOf(runs, [&] { sizeColumns(f.DBGrid1); });
+    registers = bench::bestOf(runs, [&] {
+      ZQuery(2)->refresh();
+      ZQuery(3)->refresh();
+      sizeColumns(f.DBGrid2);
+      sizeColumns(f.DBGrid3);
+    });
   }
-  std::printf("Form10: %d deliveries this year; their dataset open %.2f ms, column sizing %.2f ms\n", yearRows,
-              yearOpen, yearSizing);
+  // The screen's own share: the whole opening less its statements and the sizing of its grids.
+  std::printf("Form10: %d deliveries this year; their dataset open %.2f ms, column sizing %.2f ms; registers %.2f ms; "
+              "the rest (widgets, pick lists) %.2f ms\n",
+              yearRows, yearOpen, yearSizing, registers, form10 - yearOpen - yearSizing - registers);
   bench::report("intake_form10_open", form10, form10Base);
   return 0;
 }

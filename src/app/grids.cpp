@@ -2,7 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QThread>
+#include <array>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <functional>
 #include <thread>
 #include <QHeaderView>
@@ -120,9 +123,9 @@ namespace {
 // What measuring a column needs and reuses from column to column: the font's character widths, the
 // characters seen and the rows by text length. One per thread.
 struct ColumnScratch {
-  explicit ColumnScratch(const QFont& font) : cellFm(font), charWidth(font), seen(0x10000, 0) {}
+  ColumnScratch(const QFont& font, CharWidths& widths) : cellFm(font), charWidth(widths), seen(0x10000, 0) {}
   QFontMetrics cellFm;
-  CharWidths charWidth;
+  CharWidths& charWidth;
   std::vector<unsigned char> seen;
   std::vector<std::vector<int>> byLength;
 };
@@ -237,18 +240,24 @@ void sizeColumns(QTableView* grid) {
   for (int c = 0; c < cols; ++c) widths[size_t(c)] = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
   // A large list is measured on two threads, columns shared out as they finish: the dataset is only
   // read, and each thread has its own font metrics. Other models are asked on this thread only.
+  // The character widths of a font are measured once per run: one table for this thread, one for the
+  // helper (only this thread sizes grids, so neither is ever used by two threads at once).
+  static std::map<QString, std::array<std::unique_ptr<CharWidths>, 2>> tables;
+  auto& pair = tables[cellFont.key()];
+  for (auto& t : pair)
+    if (!t) t = std::make_unique<CharWidths>(cellFont);
   std::atomic<int> next{0};
-  auto work = [&] {
-    ColumnScratch scratch(cellFont);
+  auto work = [&](CharWidths* table) {
+    ColumnScratch scratch(cellFont, *table);
     for (int c; (c = next.fetch_add(1)) < cols;)
       widths[size_t(c)] = widestText(c, rows, widths[size_t(c)], ds, textAt, scratch);
   };
   if (ds && cols > 1 && qint64(rows) * cols >= 50000 && QThread::idealThreadCount() > 1) {
-    std::thread helper(work);
-    work();
+    std::thread helper(work, pair[1].get());
+    work(pair[0].get());
     helper.join();
   } else {
-    work();
+    work(pair[0].get());
   }
   grid->setUpdatesEnabled(false);
   for (int c = 0; c < cols; ++c) grid->setColumnWidth(c, widths[size_t(c)] + 10);
