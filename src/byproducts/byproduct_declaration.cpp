@@ -6,12 +6,10 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -19,6 +17,8 @@
 #include "app/dates.h"
 #include "app/messages.h"
 #include "app/picklists.h"
+#include "app/widgets.h"
+#include "app/windows.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "printing/layouts.h"
@@ -30,63 +30,12 @@ namespace {
 const QString kInsert =
     QStringLiteral("INSERT INTO atev (datum,kategoria,suly) VALUES (:pdatum,:pkategoria,:psuly)");
 
-struct Row {
-  QLabel* label;
-  QLineEdit* edit;
-};
-
-Row field(QWidget* parent, const QString& name, const QString& caption) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name + QStringLiteral("Label"));
-  l->setBuddy(e);
-  return {l, e};
-}
-
-void put(QGridLayout* g, int row, const Row& r, int span = 1) {
-  g->addWidget(r.label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-  g->addWidget(r.edit, row, 1, 1, span);
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumSize(130, 34);
-  return b;
-}
-
 QSpinBox* copies(QWidget* parent, const QString& name) {
   auto* s = new QSpinBox(parent);
   s->setObjectName(name);
   s->setRange(1, 99);
   s->setMinimumWidth(60);
   return s;
-}
-
-void red(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Text, QColor(0xc0, 0x10, 0x10));
-  p.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
-  w->setPalette(p);
-  QFont f = w->font();
-  f.setBold(true);
-  w->setFont(f);
-}
-
-// A weight or quantity field: empty, or a whole number. Otherwise the message names the field.
-bool wholeOrEmpty(const QLabel* caption, const QLineEdit* e, QWidget* parent) {
-  const QString t = e->text().trimmed();
-  if (t.isEmpty()) return true;
-  bool ok = false;
-  t.toInt(&ok, 10);
-  if (ok) return true;
-  vp::msg::warning(QStringLiteral("A(z) „%1” mezőbe egész számot kell írni; „%2” nem az. "
-                                  "Javítsa, a bizonylat addig nem készül el.")
-                       .arg(caption->text().trimmed(), t),
-                   parent);
-  return false;
 }
 }  // namespace
 
@@ -100,17 +49,7 @@ void Form5::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(8);
-  Panel5 = new QLabel(QStringLiteral(" -= ATEV adatlap kitöltő =- "), this);
-  Panel5->setObjectName(QStringLiteral("Panel5"));
-  Panel5->setAlignment(Qt::AlignCenter);
-  QFont bf = Panel5->font();
-  bf.setBold(true);
-  bf.setPointSizeF(bf.pointSizeF() * 1.5);
-  Panel5->setFont(bf);
-  Panel5->setMinimumHeight(40);
-  Panel5->setStyleSheet(QStringLiteral(
-      "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f7fb, stop:1 #d6e0ec);"
-      " color: #1d3557; border: 1px solid #9fb3c8; border-radius: 3px; padding: 4px; }"));
+  Panel5 = vp::makeBanner(this, QStringLiteral("Panel5"), QStringLiteral(" -= ATEV adatlap kitöltő =- "));
   root->addWidget(Panel5);
 
   auto* columns = new QHBoxLayout;
@@ -156,10 +95,11 @@ void Form5::buildUi() {
   cat->addStretch(1);
   dg->addWidget(catLabel, 2, 0, Qt::AlignRight);
   dg->addLayout(cat, 2, 1, 1, 3);
-  const Row species = field(this, QStringLiteral("LabeledEdit4"), QStringLiteral("4. Állatfaj: "));
+  const vp::LabeledEdit species = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit4"), QStringLiteral("4. Állatfaj: "));
   LabeledEdit4 = species.edit;
-  put(dg, 3, species, 3);
-  const Row qty = field(this, QStringLiteral("LabeledEdit5"), QStringLiteral("5. Melléktermék mennyisége: "));
+  dg->addWidget(species.label, 3, 0, Qt::AlignRight | Qt::AlignVCenter);
+  dg->addWidget(species.edit, 3, 1, 1, 3);
+  const vp::LabeledEdit qty = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit5"), QStringLiteral("5. Melléktermék mennyisége: "));
   LabeledEdit5 = qty.edit;
   LabeledEdit5->setAlignment(Qt::AlignRight);
   LabeledEdit5->setMaximumWidth(110);
@@ -170,24 +110,24 @@ void Form5::buildUi() {
   dg->addWidget(qty.label, 4, 0, Qt::AlignRight);
   dg->addWidget(LabeledEdit5, 4, 1);
   dg->addWidget(ComboBox2, 4, 2, Qt::AlignLeft);
-  const Row arrival = field(this, QStringLiteral("LabeledEdit11"), QStringLiteral("5. x Érkezési súly:"));
+  const vp::LabeledEdit arrival = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit11"), QStringLiteral("5. x Érkezési súly:"));
   LabeledEdit11 = arrival.edit;
   LabeledEdit11->setAlignment(Qt::AlignRight);
   LabeledEdit11->setMaximumWidth(110);
-  const Row departure = field(this, QStringLiteral("LabeledEdit12"), QStringLiteral("Távozási:"));
+  const vp::LabeledEdit departure = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit12"), QStringLiteral("Távozási:"));
   LabeledEdit12 = departure.edit;
   LabeledEdit12->setAlignment(Qt::AlignRight);
   LabeledEdit12->setMaximumWidth(110);
-  red(LabeledEdit12);
-  red(departure.label);
+  vp::makeRed(LabeledEdit12, true);
+  vp::makeRed(departure.label, true);
   dg->addWidget(arrival.label, 5, 0, Qt::AlignRight);
   dg->addWidget(LabeledEdit11, 5, 1);
   dg->addWidget(departure.label, 5, 2, Qt::AlignRight);
   dg->addWidget(LabeledEdit12, 5, 3);
-  const Row plate = field(this, QStringLiteral("LabeledEdit6"), QStringLiteral("7.2 Szállító jármű rendszáma:"));
+  const vp::LabeledEdit plate = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit6"), QStringLiteral("7.2 Szállító jármű rendszáma:"));
   LabeledEdit6 = plate.edit;
   LabeledEdit6->setMaximumWidth(150);
-  put(dg, 6, plate);
+  vp::addRow(dg, 6, plate);
   dg->setColumnStretch(3, 1);
   dg->setRowStretch(7, 1);
   columns->addWidget(data, 1);
@@ -196,30 +136,30 @@ void Form5::buildUi() {
   auto* right = new QVBoxLayout;
   auto* company = new QGroupBox(QStringLiteral(" Cégadatok "), this);
   auto* cg = new QGridLayout(company);
-  const Row origin = field(this, QStringLiteral("LabeledEdit1"), QStringLiteral("Származási hely: "));
-  const Row address = field(this, QStringLiteral("LabeledEdit2"), QStringLiteral("Cím:"));
-  const Row holding = field(this, QStringLiteral("LabeledEdit3"), QStringLiteral("Tenyészetkód:"));
+  const vp::LabeledEdit origin = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit1"), QStringLiteral("Származási hely: "));
+  const vp::LabeledEdit address = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit2"), QStringLiteral("Cím:"));
+  const vp::LabeledEdit holding = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit3"), QStringLiteral("Tenyészetkód:"));
   LabeledEdit1 = origin.edit;
   LabeledEdit2 = address.edit;
   LabeledEdit3 = holding.edit;
-  put(cg, 0, origin);
-  put(cg, 1, address);
-  put(cg, 2, holding);
+  vp::addRow(cg, 0, origin);
+  vp::addRow(cg, 1, address);
+  vp::addRow(cg, 2, holding);
   right->addWidget(company);
   auto* atev = new QGroupBox(QStringLiteral(" ATEV "), this);
   auto* ag = new QGridLayout(atev);
-  const Row haulier = field(this, QStringLiteral("LabeledEdit7"), QStringLiteral("Szállító: "));
-  const Row haulierNo = field(this, QStringLiteral("LabeledEdit8"), QStringLiteral("Szállító nyilvántartási száma:"));
-  const Row consignee = field(this, QStringLiteral("LabeledEdit9"), QStringLiteral("Átvevő címe:"));
-  const Row consigneeNo = field(this, QStringLiteral("LabeledEdit10"), QStringLiteral("Átvevő nyilvántartási száma:"));
+  const vp::LabeledEdit haulier = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit7"), QStringLiteral("Szállító: "));
+  const vp::LabeledEdit haulierNo = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit8"), QStringLiteral("Szállító nyilvántartási száma:"));
+  const vp::LabeledEdit consignee = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit9"), QStringLiteral("Átvevő címe:"));
+  const vp::LabeledEdit consigneeNo = vp::makeLabeledEdit(this, QStringLiteral("LabeledEdit10"), QStringLiteral("Átvevő nyilvántartási száma:"));
   LabeledEdit7 = haulier.edit;
   LabeledEdit8 = haulierNo.edit;
   LabeledEdit9 = consignee.edit;
   LabeledEdit10 = consigneeNo.edit;
-  put(ag, 0, haulier);
-  put(ag, 1, haulierNo);
-  put(ag, 2, consignee);
-  put(ag, 3, consigneeNo);
+  vp::addRow(ag, 0, haulier);
+  vp::addRow(ag, 1, haulierNo);
+  vp::addRow(ag, 2, consignee);
+  vp::addRow(ag, 3, consigneeNo);
   right->addWidget(atev);
   for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit7, LabeledEdit9}) e->setMinimumWidth(360);
 
@@ -245,10 +185,11 @@ void Form5::buildUi() {
   // The two documents with their copies.
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  BitBtn1 = button(this, QStringLiteral("BitBtn1"), QStringLiteral("Adatlap"), QStyle::SP_FileDialogDetailedView);
+  BitBtn1 = vp::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Adatlap"), QStyle::SP_FileDialogDetailedView);
   SpinEdit1 = copies(this, QStringLiteral("SpinEdit1"));
-  BitBtn2 = button(this, QStringLiteral("BitBtn2"), QStringLiteral("Mérlegjegy"), QStyle::SP_FileDialogDetailedView);
+  BitBtn2 = vp::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Mérlegjegy"), QStyle::SP_FileDialogDetailedView);
   SpinEdit3 = copies(this, QStringLiteral("SpinEdit3"));
+  for (QPushButton* b : {BitBtn1, BitBtn2}) b->setMinimumSize(130, 34);
   buttons->addWidget(new QLabel(QStringLiteral("Példányszám:"), this));
   buttons->addWidget(SpinEdit1);
   buttons->addWidget(BitBtn1);
@@ -261,23 +202,14 @@ void Form5::buildUi() {
   connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { vp::guarded(this, [this] { ComboBox1Change(); }); });
   connect(LabeledEdit11, &QLineEdit::textChanged, this, [this] { vp::guarded(this, [this] { LabeledEdit11Change(); }); });
   connect(LabeledEdit12, &QLineEdit::textChanged, this, [this] { vp::guarded(this, [this] { LabeledEdit12Change(); }); });
-  connect(LabeledEdit6, &QLineEdit::textEdited, this, [this](const QString& t) {
-    const int pos = LabeledEdit6->cursorPosition();
-    LabeledEdit6->setText(t.toUpper());
-    LabeledEdit6->setCursorPosition(pos);
-  });
+  vp::forceUpperCase(LabeledEdit6);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn2Click(); }); });
 
   setWindowTitle(QStringLiteral("ATEV adatlap kitöltő"));
   setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint);
-  const QSize size(1180, 560);
-  resize(size);
   setMinimumSize(980, 520);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-  }
+  vp::openSized(this, QSize(1180, 560));
 }
 
 void Form5::FormCreate() {
@@ -352,11 +284,11 @@ void Form5::LabeledEdit11Change() {
   recompute();
 }
 
-bool Form5::numbersValid() {
-  const auto caption = [this](QLineEdit* e) { return findChild<QLabel*>(e->objectName() + QStringLiteral("Label")); };
+void Form5::checkNumbers() {
+  // A weight or quantity is empty or a whole number; otherwise the message names the field and nothing
+  // is booked or printed.
   for (QLineEdit* e : {LabeledEdit11, LabeledEdit12, LabeledEdit5})
-    if (!wholeOrEmpty(caption(e), e, this)) return false;
-  return true;
+    if (!e->text().trimmed().isEmpty()) vp::fieldNumber(vp::captionOf(e), e->text());
 }
 
 bool Form5::printerReady() {
@@ -414,7 +346,8 @@ void Form5::fillWeighbridgeTicket() {
 }
 
 void Form5::BitBtn1Click() {
-  if (!numbersValid() || !printerReady()) return;
+  checkNumbers();
+  if (!printerReady()) return;
   fillCommercialDocument();
   bool printed = false;
   {
@@ -434,7 +367,8 @@ void Form5::BitBtn1Click() {
 }
 
 void Form5::BitBtn2Click() {
-  if (!numbersValid() || !printerReady()) return;
+  checkNumbers();
+  if (!printerReady()) return;
   fillWeighbridgeTicket();
   vp::print::Form38::instance().printDirect(SpinEdit3->value(), this);
 }

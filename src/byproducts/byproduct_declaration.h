@@ -40,7 +40,7 @@ class Form5 : public QDialog {
  private:
   void buildUi();
   void recompute();
-  bool numbersValid();
+  void checkNumbers();
   bool printerReady();
   void fillCommercialDocument();
   void fillWeighbridgeTicket();

@@ -4,31 +4,31 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 
 namespace vp::byproducts {
 
 namespace {
-// The list keyed by the hidden ID, so that a corrected row is found again.
-const QString kList = QStringLiteral(
-    "Select ID, datum as Datum, kategoria as Kategoria, suly as Suly from atev ORDER BY datum DESC, ID DESC");
+// The full list; the grid keys each row by its hidden ID, so that a corrected row is found again.
+const QString kList =
+    QStringLiteral("Select datum as Datum, kategoria as Kategoria, suly as Suly from atev ORDER BY datum DESC, ID DESC");
 // Totals in order of category: kilograms in full, tonnes with three decimals.
 const QString kTotals = QStringLiteral(
     "Select kategoria as Kategoria, CAST(ROUND(SUM(suly)) AS SIGNED) as Ossz_suly, "
-    "CAST(CAST(ROUND(SUM(suly)) / 1000 AS DECIMAL(20,3)) AS CHAR) as Tonna "
+    "CAST(ROUND(SUM(suly)) / 1000 AS DECIMAL(20,3)) as Tonna "
     "from atev WHERE datum BETWEEN :pkezd AND :pveg GROUP BY kategoria ORDER BY kategoria");
 
 QDateEdit* picker(QWidget* parent, const QString& name) {
@@ -39,19 +39,6 @@ QDateEdit* picker(QWidget* parent, const QString& name) {
   return p;
 }
 
-QTableView* grid(QWidget* parent, const QString& name) {
-  auto* g = new QTableView(parent);
-  g->setObjectName(name);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setAlternatingRowColors(true);
-  g->verticalHeader()->setVisible(false);
-  QFont head = g->font();
-  head.setBold(true);
-  g->horizontalHeader()->setFont(head);
-  return g;
-}
 }  // namespace
 
 Form47::Form47(QWidget* parent) : QDialog(parent) {
@@ -78,17 +65,14 @@ void Form47::buildUi() {
   auto* sg = new QGridLayout(span);
   DateTimePicker1 = picker(this, QStringLiteral("DateTimePicker1"));
   DateTimePicker2 = picker(this, QStringLiteral("DateTimePicker2"));
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Keresés"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setAutoDefault(false);
-  BitBtn1->setMinimumSize(110, 32);
+  BitBtn1 = vp::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Keresés"), QStyle::SP_FileDialogContentsView);
   sg->addWidget(new QLabel(QStringLiteral("Kezdő dátum:"), this), 0, 0, Qt::AlignRight);
   sg->addWidget(DateTimePicker1, 0, 1);
   sg->addWidget(new QLabel(QStringLiteral("Vége dátum:"), this), 1, 0, Qt::AlignRight);
   sg->addWidget(DateTimePicker2, 1, 1);
   sg->addWidget(BitBtn1, 2, 1, Qt::AlignRight);
   left->addWidget(span);
-  DBGrid1 = grid(this, QStringLiteral("DBGrid1"));
+  DBGrid1 = vp::makeGrid(this, QStringLiteral("DBGrid1"));
   QFont big = DBGrid1->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -101,33 +85,32 @@ void Form47::buildUi() {
 
   auto* full = new QGroupBox(QStringLiteral("Teljes lista"), this);
   auto* fl = new QHBoxLayout(full);
-  DBGrid2 = grid(this, QStringLiteral("DBGrid2"));
-  vp::bindGrid(DBGrid2, DataSource2);
+  DBGrid2 = new vp::EditableGrid(this, QStringLiteral("DBGrid2"));
+  DBGrid2->setDataSource(DataSource2);
+  DBGrid2->setTable(QStringLiteral("atev"));
+  DBGrid2->setColumnMap({{QStringLiteral("Datum"), QStringLiteral("datum")},
+                         {QStringLiteral("Kategoria"), QStringLiteral("kategoria")},
+                         {QStringLiteral("Suly"), QStringLiteral("suly")}});
+  DBGrid2->setDeleteQuestion(QStringLiteral("Törli a rekordot?"));
   fl->addWidget(DBGrid2, 1);
-  DBNavigator1 = new QWidget(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  fl->addWidget(DBNavigator1);
+  DBNavigator1 = new vp::DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                     vp::DBNavigator::Insert | vp::DBNavigator::Delete | vp::DBNavigator::Edit |
+                                         vp::DBNavigator::Post | vp::DBNavigator::Refresh,
+                                     Qt::Vertical);
+  DBNavigator1->setGrid(DBGrid2);
+  fl->addWidget(DBNavigator1, 0, Qt::AlignTop);
   root->addWidget(full, 1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });
 
-  setWindowTitle(QStringLiteral("ATEV statisztika"));
-  setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
-                 ~Qt::WindowContextHelpButtonHint);
-  const QSize size(1000, 600);
-  setFixedSize(size);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-  }
+  vp::finishDialog(this, QStringLiteral("ATEV statisztika"), QSize(1000, 600));
 }
 
 void Form47::FormCreate() {
   DateTimePicker1->setDate(QDate::currentDate());
   DateTimePicker2->setDate(QDate::currentDate());
-  ZQuery2->setSql(kList);
-  ZQuery2->open();
-  DBGrid2->setColumnHidden(ZQuery2->fieldIndex(QStringLiteral("ID")), true);
+  DBGrid2->setQuery(kList);
+  DBGrid2->reload();
   vp::sizeColumns(DBGrid2);
 }
 

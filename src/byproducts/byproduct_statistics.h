@@ -12,6 +12,8 @@ class QWidget;
 namespace vp {
 class Dataset;
 class DataSource;
+class DBNavigator;
+class EditableGrid;
 }  // namespace vp
 
 namespace vp::byproducts {
@@ -35,8 +37,8 @@ class Form47 : public QDialog {
   QDateEdit* DateTimePicker2 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QTableView* DBGrid1 = nullptr;
-  QTableView* DBGrid2 = nullptr;
-  QWidget* DBNavigator1 = nullptr;
+  vp::EditableGrid* DBGrid2 = nullptr;
+  vp::DBNavigator* DBNavigator1 = nullptr;
   vp::Dataset* ZQuery1 = nullptr;
   vp::Dataset* ZQuery2 = nullptr;
   vp::DataSource* DataSource1 = nullptr;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
@@ -24,11 +25,12 @@
 namespace vp::slaughter {
 
 namespace {
-const QString kAll = QStringLiteral("Select ID,datum,okod,sorintra,leiras,db from kobzas ORDER BY datum DESC, ID DESC");
+// The grid adds the hidden ID by which an edited or deleted row is found again.
+const QString kAll = QStringLiteral("Select datum,okod,sorintra,leiras,db from kobzas ORDER BY datum DESC, ID DESC");
 const QString kInsert = QStringLiteral(
     "INSERT INTO kobzas (datum,okod,sorintra,leiras,db) VALUES (:pdatum,:pokod,:psorintra,:pleiras,:pdb)");
 const QString kSpan = QStringLiteral(
-    "SELECT ID,datum,okod, sorintra, leiras, db FROM kobzas WHERE datum BETWEEN :pkezd AND :pveg "
+    "SELECT datum,okod, sorintra, leiras, db FROM kobzas WHERE datum BETWEEN :pkezd AND :pveg "
     "ORDER BY datum DESC, ID DESC");
 
 QDateEdit* makePicker(QWidget* parent, const QString& name) {
@@ -115,7 +117,10 @@ void Form60::buildUi() {
   top->addWidget(span, 2);
   root->addLayout(top);
 
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  DBGrid1 = new vp::EditableGrid(this, QStringLiteral("DBGrid1"));
+  DBGrid1->setTable(QStringLiteral("kobzas"));
+  DBGrid1->setDeleteQuestion(QStringLiteral("Törli a rekordot?"));
+  DBGrid1->setCtrlDeleteEnabled(true);
   root->addWidget(DBGrid1, 1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });
@@ -133,11 +138,9 @@ void Form60::FormCreate() {
 
 void Form60::loadAll() {
   vp::DataSourceN(49)->setDataSet(vp::ZQuery(49));
-  vp::bindGrid(DBGrid1, vp::DataSourceN(49));
-  vp::Dataset* q = vp::ZQuery(49);
-  q->setSql(kAll);
-  q->open();
-  DBGrid1->setColumnHidden(q->fieldIndex(QStringLiteral("ID")), true);
+  DBGrid1->setDataSource(vp::DataSourceN(49));
+  DBGrid1->setQuery(kAll);
+  DBGrid1->reload();
   vp::sizeColumns(DBGrid1);
 }
 
@@ -164,13 +167,10 @@ void Form60::BitBtn1Click() {
 
 void Form60::BitBtn2Click() {
   vp::DataSourceN(51)->setDataSet(vp::ZQuery(51));
-  vp::bindGrid(DBGrid1, vp::DataSourceN(51));
-  vp::Dataset* q = vp::ZQuery(51);
-  q->setSql(kSpan);
-  q->setParam(QStringLiteral("pkezd"), vp::sqlDate(DateTimePicker2->date()));
-  q->setParam(QStringLiteral("pveg"), vp::sqlDate(DateTimePicker3->date()));
-  q->open();
-  DBGrid1->setColumnHidden(q->fieldIndex(QStringLiteral("ID")), true);
+  DBGrid1->setDataSource(vp::DataSourceN(51));
+  DBGrid1->setQuery(kSpan, vp::Params{{QStringLiteral("pkezd"), vp::sqlDate(DateTimePicker2->date())},
+                                      {QStringLiteral("pveg"), vp::sqlDate(DateTimePicker3->date())}});
+  DBGrid1->reload();
   vp::sizeColumns(DBGrid1);
 }
 

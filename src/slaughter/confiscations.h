@@ -8,7 +8,10 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace vp {
+class EditableGrid;
+}
 
 namespace vp::slaughter {
 
@@ -37,7 +40,7 @@ class Form60 : public QDialog {
   QDateEdit* DateTimePicker2 = nullptr;
   QDateEdit* DateTimePicker3 = nullptr;
   QPushButton* BitBtn2 = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  vp::EditableGrid* DBGrid1 = nullptr;
 };
 
 }  // namespace vp::slaughter

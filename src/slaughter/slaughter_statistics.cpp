@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/activation.h"
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
@@ -73,6 +74,9 @@ Form37::Form37(QWidget* parent) : QDialog(parent) {
   DataSource1->setDataSet(ZQuery1);
   buildUi();
   vp::guarded(this, [this] { FormCreate(); });
+  // The screen does not block the main window: coming back to it empties the period and hides the total,
+  // but the program's own message boxes and file dialogs closing over it do not.
+  vp::onUserActivation(this, [this] { FormActivate(); });
 }
 
 Form37::~Form37() = default;
@@ -222,11 +226,6 @@ bool Form37::eventFilter(QObject* watched, QEvent* event) {
 void Form37::done(int r) {
   vp::guarded(this, [this] { FormClose(); });
   QDialog::done(r);
-}
-
-void Form37::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  vp::guarded(this, [this] { FormActivate(); });
 }
 
 }  // namespace vp::slaughter

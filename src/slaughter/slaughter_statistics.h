@@ -38,7 +38,6 @@ class Form37 : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int r) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void buildUi();

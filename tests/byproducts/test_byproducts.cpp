@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
@@ -77,6 +79,29 @@ QStringList column(QTableView* g, const QString& field) {
     if (m->headerData(c, Qt::Horizontal).toString() == field) col = c;
   if (col < 0) return {QStringLiteral("<no column %1>").arg(field)};
   for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, col).data().toString();
+  return out;
+}
+
+// Types into a cell of the editable list as a person does: opens the cell's editor, replaces its text and
+// ends with `key` (none: the editor stays open).
+void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString& text, int key = 0) {
+  const QModelIndex at = g->model()->index(row, g->dataSet()->fieldIndex(field));
+  g->setCurrentIndex(at);
+  if (!g->indexWidget(at)) g->edit(at);
+  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  QVERIFY2(ed, qPrintable(field));
+  ed->selectAll();
+  ed->insert(text);
+  if (key) QTest::keyClick(ed, Qt::Key(key));
+}
+
+// The weights of category 3 stored on the twin day, in order.
+QStringList twinWeights() {
+  vp::Dataset q;
+  q.setSql(QStringLiteral("SELECT suly FROM atev WHERE kategoria = '3' ORDER BY suly + 0, ID"));
+  q.open();
+  QStringList out;
+  for (int r = 0; r < q.recordCount(); ++r) out << q.text(r, QStringLiteral("suly"));
   return out;
 }
 
@@ -406,6 +431,70 @@ class TestByproducts : public QObject {
     QCOMPARE(column(g, QStringLiteral("Tonna")), tonnes);
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     if (categories.size() == 3) vp::test::screenshot(&f, QStringLiteral("Form47"));
+  }
+
+  // Form47: the full list is corrected in place. Each row is found again by its own key, so one of two
+  // identical loads is changed or deleted alone; the totals follow at the next "Keresés".
+  void listCorrections_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("weights");  // category 3 afterwards
+    QTest::addColumn<QString>("total");        // Ossz_suly of category 3 at the next "Keresés"
+    QTest::addColumn<QStringList>("messages");
+    const QString question = QStringLiteral("Törli a rekordot?");
+    QTest::newRow("weight edited, Enter") << "enter" << QStringList{"900", "1750"} << "2650" << QStringList{};
+    QTest::newRow("weight edited, post") << "post" << QStringList{"900", "1750"} << "2650" << QStringList{};
+    QTest::newRow("weight edited, Escape") << "escape" << QStringList{"1750", "1750"} << "3500" << QStringList{};
+    QTest::newRow("deleted, Yes") << "yes" << QStringList{"1750"} << "1750" << QStringList{question};
+    QTest::newRow("deleted, No") << "no" << QStringList{"1750", "1750"} << "3500" << QStringList{question};
+    QTest::newRow("added in the range") << "insert" << QStringList{"250", "1750", "1750"} << "3750"
+                                        << QStringList{};
+  }
+  void listCorrections() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, weights);
+    QFETCH(QString, total);
+    QFETCH(QStringList, messages);
+    vp::test::sql(QStringLiteral("INSERT INTO atev (datum,kategoria,suly) VALUES ('2026-03-01','3','1750'),"
+                                 "('2026-03-01','3','1750'),('2026-03-02','2','500')"));
+    vp::test::MessageLog log;
+    if (action == QStringLiteral("no")) log.answers.push_back(QMessageBox::No);
+    Form47 f;
+    auto* g = child<vp::EditableGrid>(&f, "DBGrid2");
+    auto* nav = child<vp::DBNavigator>(&f, "DBNavigator1");
+    QCOMPARE(column(g, QStringLiteral("Kategoria")), (QStringList{"2", "3", "3"}));
+    const qint64 twin = g->rowId(2);
+    g->setCurrentIndex(g->model()->index(1, g->dataSet()->fieldIndex(QStringLiteral("Suly"))));
+    if (action == QStringLiteral("enter")) {
+      typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("900"), Qt::Key_Return);
+    } else if (action == QStringLiteral("post")) {
+      typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("900"));
+      nav->button(vp::DBNavigator::Post)->click();
+    } else if (action == QStringLiteral("escape")) {
+      typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("900"), Qt::Key_Escape);
+    } else if (action == QStringLiteral("insert")) {
+      nav->button(vp::DBNavigator::Insert)->click();
+      const int row = g->rowCount() - 1;
+      typeCell(g, row, QStringLiteral("Datum"), QStringLiteral("2026-03-31"));
+      typeCell(g, row, QStringLiteral("Kategoria"), QStringLiteral("3"));
+      typeCell(g, row, QStringLiteral("Suly"), QStringLiteral("250"));
+      nav->button(vp::DBNavigator::Post)->click();
+    } else {
+      nav->button(vp::DBNavigator::Delete)->click();
+    }
+    // Enter hands the cell over on the next turn of the event loop, and the grid writes the row after it.
+    QTRY_VERIFY(!g->hasPendingEdit());
+    QStringList shown;
+    for (const auto& m : log.shown) shown << m.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(twinWeights(), weights);
+    // The twin that was not touched keeps its row.
+    QCOMPARE(vp::Connection::zcon().scalar(QStringLiteral("SELECT suly FROM atev WHERE ID = %1").arg(twin)).toString(),
+             QStringLiteral("1750"));
+    child<QDateEdit>(&f, "DateTimePicker1")->setDate(QDate(2026, 3, 1));
+    child<QDateEdit>(&f, "DateTimePicker2")->setDate(QDate(2026, 3, 31));
+    QTest::mouseClick(button(&f, "BitBtn1"), Qt::LeftButton);
+    QCOMPARE(column(child<QTableView>(&f, "DBGrid1"), QStringLiteral("Ossz_suly")), (QStringList{"500", total}));
+    if (action == QStringLiteral("insert")) vp::test::screenshot(&f, QStringLiteral("Form47_list"));
   }
 };
 

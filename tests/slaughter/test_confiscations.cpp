@@ -1,7 +1,8 @@
-// Form60: confiscations — saving, the kept fields, refused counts, the span search.
+// Form60: confiscations — saving, the kept fields, refused counts, the span search, the list corrected in place.
 #include <QComboBox>
 #include <QDateEdit>
 
+#include "app/editable_grid.h"
 #include "app/screens.h"
 #include "app/subsystems.h"
 #include "fixtures.h"
@@ -31,6 +32,28 @@ QStringList column(QTableView* g, const QString& field) {
   if (col < 0) return {QStringLiteral("<no column %1>").arg(field)};
   for (int r = 0; r < m->rowCount(); ++r)
     if (!g->isRowHidden(r)) out << m->index(r, col).data().toString();
+  return out;
+}
+// Types into a cell of the list as a person does: selects the cell, types (the first key opens the cell's
+// editor and replaces its text), ends with `key`.
+void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString& text, int key) {
+  const QModelIndex at = g->model()->index(row, g->dataSet()->fieldIndex(field));
+  g->setFocus();
+  g->setCurrentIndex(at);
+  QTest::keyClicks(g, text);
+  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  QVERIFY2(ed, qPrintable(field));
+  QCOMPARE(ed->text(), text);
+  QTest::keyClick(ed, Qt::Key(key));
+}
+
+// The head counts of the twin records, in order.
+QStringList twins() {
+  vp::Dataset q;
+  q.setSql(QStringLiteral("SELECT db FROM kobzas WHERE sorintra = 'HU1' ORDER BY db, ID"));
+  q.open();
+  QStringList out;
+  for (int r = 0; r < q.recordCount(); ++r) out << q.text(r, QStringLiteral("db"));
   return out;
 }
 }  // namespace
@@ -136,6 +159,61 @@ class TestConfiscations : public QObject {
     QTest::mouseClick(fx::button(&f, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(column(fx::grid(&f, "DBGrid1"), QStringLiteral("sorintra")), ids);
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+  }
+
+  // The list is corrected in place. Each row is found again by its own key, so one of two identical
+  // confiscations is edited or deleted alone; Ctrl+Delete asks first, and "No" deletes nothing.
+  void listCorrections_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("span");  // the list of a span rather than the whole list
+    QTest::addColumn<QStringList>("counts");  // the twins' head counts afterwards
+    QTest::addColumn<QStringList>("messages");
+    const QStringList question{QStringLiteral("Törli a rekordot?")};
+    QTest::newRow("edited, whole list") << "edit" << false << QStringList{"1", "3"} << QStringList{};
+    QTest::newRow("edited, span") << "edit" << true << QStringList{"1", "3"} << QStringList{};
+    QTest::newRow("edit undone by Escape") << "escape" << false << QStringList{"1", "1"} << QStringList{};
+    QTest::newRow("Ctrl+Delete, Yes") << "yes" << false << QStringList{"1"} << question;
+    QTest::newRow("Ctrl+Delete, Yes, span") << "yes" << true << QStringList{"1"} << question;
+    QTest::newRow("Ctrl+Delete, No") << "no" << false << QStringList{"1", "1"} << question;
+  }
+  void listCorrections() {
+    QFETCH(QString, action);
+    QFETCH(bool, span);
+    QFETCH(QStringList, counts);
+    QFETCH(QStringList, messages);
+    vp::test::sql(QStringLiteral("INSERT INTO kobzas (datum,okod,sorintra,leiras,db) VALUES "
+                                 "('2026-05-03','SK','X','Teljes kobzás egyéb',2),"
+                                 "('2026-05-04','HU','HU1','Teljes kobzás',1),('2026-05-04','HU','HU1','Teljes kobzás',1)"));
+    vp::test::MessageLog log;
+    if (action == QStringLiteral("no")) log.answers.push_back(QMessageBox::No);
+    Form60 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    if (span) {
+      picker(&f, "DateTimePicker2")->setDate(QDate(2026, 5, 4));
+      picker(&f, "DateTimePicker3")->setDate(QDate(2026, 5, 4));
+      QTest::mouseClick(fx::button(&f, "BitBtn2"), Qt::LeftButton);
+    }
+    QCOMPARE(column(g, QStringLiteral("sorintra")).mid(0, 2), (QStringList{"HU1", "HU1"}));
+    const qint64 other = g->rowId(1);
+    g->setCurrentIndex(g->model()->index(0, g->dataSet()->fieldIndex(QStringLiteral("db"))));
+    if (action == QStringLiteral("edit"))
+      typeCell(g, 0, QStringLiteral("db"), QStringLiteral("3"), Qt::Key_Return);
+    else if (action == QStringLiteral("escape"))
+      typeCell(g, 0, QStringLiteral("db"), QStringLiteral("3"), Qt::Key_Escape);
+    else
+      QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    // Enter hands the cell over on the next turn of the event loop, and the grid writes the row after it.
+    QTRY_VERIFY(!g->hasPendingEdit());
+    QStringList shown;
+    for (const auto& m : log.shown) shown << m.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(twins(), counts);
+    // The twin not touched is still there as it was, and so is the other record.
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT db FROM kobzas WHERE ID = %1").arg(other)).toString(), QStringLiteral("1"));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM kobzas WHERE sorintra = 'X' AND db = 2")).toInt(), 1);
+    QCOMPARE(g->rowCount(), span ? counts.size() : counts.size() + 1);
   }
 };
 

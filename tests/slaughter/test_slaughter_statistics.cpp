@@ -443,9 +443,31 @@ class TestSlaughterStatistics : public QObject {
       QCOMPARE(readXls(written, QStringLiteral("db")), (QStringList{"3", "6", "5"}));
     }
 
-    fx::edit(&f, "LabeledEdit1")->setText(QStringLiteral("2026"));
-    f.FormActivate();
-    QVERIFY(fx::edit(&f, "LabeledEdit1")->text().isEmpty());
+    // A message box of the program closing over the screen keeps what was typed and the total.
+    QLineEdit* period = fx::edit(&f, "LabeledEdit1");
+    period->setText(QStringLiteral("2026"));
+    vp::msg::setResponder({});
+    QTimer::singleShot(0, [] {
+      QTRY_VERIFY(QApplication::activeModalWidget());
+      QApplication::activeModalWidget()->close();
+    });
+    vp::msg::info(QStringLiteral("Üzenet"), &f);
+    // (the offscreen platform does not always give the focus back by itself, a desktop does)
+    if (QApplication::activeWindow() != &f) f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::qWait(20);
+    QCOMPARE(period->text(), QStringLiteral("2026"));
+    QVERIFY(fx::label(&f, "Label2")->isVisible());
+
+    // The user goes to another window and comes back: the period empties and the total hides.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_VERIFY(period->text().isEmpty());
     QVERIFY(fx::label(&f, "Label2")->isHidden());
     QCOMPARE(fx::label(&f, "Label2")->text(), QStringLiteral("0"));
     QCOMPARE(fx::grid(&f, "DBGrid1")->model()->rowCount(), 2);
