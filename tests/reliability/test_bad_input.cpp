@@ -267,6 +267,17 @@ class TestBadInput : public QObject {
                         {QStringLiteral("Edit2"), Kind::Date, {}, {}, Stored::Never}},
                        false, true};
 
+    // Form29: the gate logs searched by a typed period.
+    list << ScreenCase{QStringLiteral("Form29 gate log search"), registered(QStringLiteral("Form29")), true, [](QWidget*) {},
+                       QStringLiteral("Button1"), {},
+                       {{QStringLiteral("LabeledEdit1"), Kind::Date, {}, {}, Stored::Never}},
+                       false, true};
+
+    // Form42: a container serial typed by hand (only positive whole numbers are issued).
+    list << ScreenCase{QStringLiteral("Form42 container serial issue"), registered(QStringLiteral("Form42")), true,
+                       [](QWidget*) {}, QStringLiteral("BitBtn1"), {QStringLiteral("belsorsz")},
+                       {{QStringLiteral("LabeledEdit1"), Kind::Number, QStringLiteral("belsorsz"), QStringLiteral("sorszam"), Stored::Never}}};
+
     // Form57: a packaging purchase.
     list << ScreenCase{
         QStringLiteral("Form57 packaging"), registered(QStringLiteral("Form57")), true,
