@@ -1,5 +1,5 @@
 # The libFuzzer targets of the reliability suite, built with clang (scripts/lib/build-fuzzers) beside the
-# ordinary build, and test_fuzzing: a bounded run of each (a few seconds) that prints the executions and
+# ordinary build (target `fuzzers`), and test_fuzzing: a bounded run of each (a few seconds) that prints the executions and
 # crashes. scripts/fuzz runs them longer, with the report engine's targets.
 option(VP_FUZZ "Build the libFuzzer targets with clang" ON)
 find_program(VP_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
@@ -28,11 +28,15 @@ if(vp_fuzz_ready AND VP_CLANGXX)
     DEPENDS ${vp_fuzz_deps}
     COMMENT "Building the libFuzzer targets with clang"
     VERBATIM)
-  add_custom_target(fuzzers ALL DEPENDS ${out}/fuzzers.stamp)
+  # Not part of the ordinary build: the test command builds them first (fuzzers_build), so building the
+  # program never waits for clang.
+  add_custom_target(fuzzers DEPENDS ${out}/fuzzers.stamp)
   add_dependencies(fuzzers ${vp_fuzz_libs})
+  add_test(NAME fuzzers_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target fuzzers)
+  set_tests_properties(fuzzers_build PROPERTIES TIMEOUT 1800 FIXTURES_SETUP fuzzers)
   add_test(NAME test_fuzzing
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/lib/run-fuzzers ${CMAKE_SOURCE_DIR} ${out} 8 ${vp_fuzz_targets})
-  set_tests_properties(test_fuzzing PROPERTIES TIMEOUT 240)
+  set_tests_properties(test_fuzzing PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED fuzzers)
 else()
   if(NOT VP_FUZZ)
     set(why "VP_FUZZ is off")
