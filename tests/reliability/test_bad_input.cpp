@@ -29,13 +29,15 @@
 #include "intake/delivery_registration.h"
 #include "intake/intake_fixtures.h"
 #include "printing/printkit.h"
+#include "slaughter/fixtures.h"
 #include "support/testsupport.h"
 
 using namespace vp;
 
 namespace {
 
-enum class Kind { Text, Number, Measure, Date };
+// Count: a head count, a whole number of at least one.
+enum class Kind { Text, Number, Count, Measure, Date };
 // How a field promises to keep what was typed.
 enum class Stored { Verbatim, Trimmed, Upper, Number, Never };
 
@@ -128,6 +130,9 @@ QList<Input> inputsFor(Kind k) {
       return textInputs();
     case Kind::Number:
       return numberInputs();
+    case Kind::Count:
+      return numberInputs() + QList<Input>{{QStringLiteral("zero"), QStringLiteral("0")},
+                                           {QStringLiteral("negative"), QStringLiteral("-5")}};
     case Kind::Measure:
       return numberInputs() + textInputs();
     case Kind::Date:
@@ -206,7 +211,7 @@ class TestBadInput : public QObject {
         QStringLiteral("BitBtn1"),
         {QStringLiteral("beszallitasok")},
         {{QStringLiteral("LabeledEdit4"), Kind::Text, QStringLiteral("beszallitasok"), QStringLiteral("sorsz_intra"), Stored::Upper},
-         {QStringLiteral("LabeledEdit6"), Kind::Number, QStringLiteral("beszallitasok"), QStringLiteral("db"), Stored::Number},
+         {QStringLiteral("LabeledEdit6"), Kind::Count, QStringLiteral("beszallitasok"), QStringLiteral("db"), Stored::Number},
          {QStringLiteral("LabeledEdit8"), Kind::Text, QStringLiteral("beszallitasok"), QStringLiteral("szallas"), Stored::Trimmed},
          {QStringLiteral("LabeledEdit9"), Kind::Measure, QStringLiteral("beszallitasok"), QStringLiteral("kg"), Stored::Trimmed},
          {QStringLiteral("LabeledEdit14"), Kind::Text, QStringLiteral("beszallitasok"), QStringLiteral("impszall"), Stored::Trimmed}}};
@@ -237,6 +242,21 @@ class TestBadInput : public QObject {
          {QStringLiteral("LabeledEdit2"), Kind::Text, QStringLiteral("bervagas"), QStringLiteral("beszallito"), Stored::Trimmed},
          {QStringLiteral("LabeledEdit3"), Kind::Text, QStringLiteral("bervagas"), QStringLiteral("helyseg"), Stored::Trimmed}}};
 
+    // Form16: head issued to slaughter from an open delivery (one put in and selected before each input).
+    list << ScreenCase{QStringLiteral("Form16 slaughter registration"),
+                       [] {
+                         test::sql(QStringLiteral("INSERT INTO beszallitasok (datum, ora, tenyeszet, cim, db, sorsz_intra, orszag, "
+                                                  "rendszam, levagott) VALUES ('2026-12-14', 8, 'Kovács Kft.', 'Mezőberény', 40, "
+                                                  "'SZ-1', 'B', 'ABC-123', 'N')"));
+                         QWidget* w = createScreen(QStringLiteral("Form16"));
+                         w->show();
+                         [w] { fx::clickDelivery(w, QStringLiteral("SZ-1")); }();
+                         return w;
+                       },
+                       true, [](QWidget*) {}, QStringLiteral("BitBtn1"), {QStringLiteral("vagas"), QStringLiteral("beszallitasok")},
+                       {{QStringLiteral("LabeledEdit4"), Kind::Count, QStringLiteral("vagas"), QStringLiteral("db"), Stored::Number}},
+                       true};
+
     // Form60: a whole-carcass confiscation.
     list << ScreenCase{
         QStringLiteral("Form60 confiscations"), registered(QStringLiteral("Form60")), true,
@@ -245,7 +265,7 @@ class TestBadInput : public QObject {
           setField(w, QStringLiteral("LabeledEdit2"), QStringLiteral("HU-1"));
         },
         QStringLiteral("BitBtn1"), {QStringLiteral("kobzas")},
-        {{QStringLiteral("LabeledEdit1"), Kind::Number, QStringLiteral("kobzas"), QStringLiteral("db"), Stored::Number},
+        {{QStringLiteral("LabeledEdit1"), Kind::Count, QStringLiteral("kobzas"), QStringLiteral("db"), Stored::Number},
          {QStringLiteral("LabeledEdit2"), Kind::Text, QStringLiteral("kobzas"), QStringLiteral("sorintra"), Stored::Verbatim}}};
 
     // Form56: a stunning-device check, and its search by two typed dates.
@@ -400,7 +420,9 @@ class TestBadInput : public QObject {
         expected = typed.toUpper().trimmed();
         break;
       case Stored::Number:
-        if (!sameNumber(stored, typed))
+        if (f.kind == Kind::Count && stored.toInt() <= 0)
+          mishandled_ << where + QStringLiteral(": a head count of „%1” stored").arg(shortText(stored));
+        else if (!sameNumber(stored, typed))
           mishandled_ << where + QStringLiteral(": stored as the number „%1” from „%2”").arg(shortText(stored), shortText(typed));
         return;
       case Stored::Never:
