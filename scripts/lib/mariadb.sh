@@ -68,3 +68,13 @@ mdb_stop() {
 mdb_sql() {
   mariadb --no-defaults --socket="$1/s" -uroot "${@:2}"
 }
+
+# mdb_restart DATADIR [SERVER OPTION...]: stops the server of that folder and starts it again on the same
+# port (the reliability tests restart a private server of their own while the program runs).
+mdb_restart() {
+  local dir=$1
+  local port
+  port=$(cat "$dir/port")
+  mdb_stop "$dir"
+  mdb_start "$dir" "$port" "${@:2}"
+}

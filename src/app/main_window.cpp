@@ -364,6 +364,8 @@ bool Form1::applyLevel(const QString& level) {
   setEnabled(true);
   SpkToolbar1->show();
   SideColumn1->setPanelsShown(true);
+  // The tray menu offers the washing certificate only to a level that has it on the ribbon.
+  if (auto* m4 = findChild<QAction*>(QStringLiteral("MenuItem4"))) m4->setVisible(screenReachable(QStringLiteral("Form14")));
   return true;
 }
 
@@ -393,6 +395,18 @@ QStringList Form1::visiblePanes() const {
 }
 
 void Form1::refreshRibbon() { updateRibbonButtons(SpkToolbar1); }
+
+bool Form1::screenReachable(const QString& form) const {
+  if (!isEnabled()) return false;
+  for (const RibbonCommand& c : ribbonCommands()) {
+    if (c.form != form) continue;
+    auto* tab = SpkToolbar1->findChild<QWidget*>(c.tab);
+    const int i = tab ? SpkToolbar1->indexOf(tab) : -1;
+    auto* pane = SpkToolbar1->findChild<RibbonPane*>(c.pane);
+    if (i >= 0 && SpkToolbar1->isTabVisible(i) && pane && !pane->isHidden()) return true;
+  }
+  return false;
+}
 
 void Form1::Timer1Timer() {
   --pollCountdown_;
@@ -450,6 +464,8 @@ void Form1::pollMessages() {
 
 void Form1::PopupNotifier1Close() {
   if (!hasScreen(QStringLiteral("Form34"))) return;
+  // Before the login, or for a level without the messenger, closing the notice only closes it.
+  if (!screenReachable(QStringLiteral("Form34"))) return;
   QWidget* w = createScreen(QStringLiteral("Form34"));
   if (!w) return;
   w->setWindowTitle(QStringLiteral("Egy rém egyszerű Üzenetküldő"));
@@ -484,6 +500,7 @@ void Form1::TrayIcon1Click() {
 void Form1::MenuItem1Click() { TrayIcon1Click(); }
 
 void Form1::MenuItem4Click() {
+  if (!screenReachable(QStringLiteral("Form14"))) return;
   QWidget* w = longLived(QStringLiteral("Form14"));
   if (!w) return;
   w->setWindowTitle(QStringLiteral("Nemzetközi - Belföldi mosási igazolás"));

@@ -55,6 +55,10 @@ class Form1 : public QMainWindow {
   // The object names of the ribbon tabs that are shown, and of the panes that are shown on them.
   QStringList visibleTabs() const;
   QStringList visiblePanes() const;
+  // Whether the logged-in user can open the screen from the ribbon: some command of it sits on a shown tab
+  // and pane. Nothing is reachable before the login has enabled the window. The tray menu and the message
+  // notice open a screen only when this holds.
+  bool screenReachable(const QString& form) const;
   // Enables the ribbon buttons whose screens are registered.
   void refreshRibbon();
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
@@ -181,7 +182,10 @@ QByteArray configuredUpdateKey() {
   return decoded && decoded.decoded.size() == 32 ? decoded.decoded : QByteArray();
 }
 
-void verifyInstaller(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey) {
+namespace {
+// The installer's bytes, read once, after their signature has been checked.
+QByteArray verifiedInstallerBytes(const QString& installerFile, const QString& signatureFile,
+                                  const QByteArray& publicKey) {
   QFile installer(installerFile);
   if (!installer.open(QIODevice::ReadOnly))
     throw FileError(QStringLiteral("A telepítő nem található, ezért nem indítható el."), installerFile);
@@ -193,10 +197,34 @@ void verifyInstaller(const QString& installerFile, const QString& signatureFile,
     throw Error(QStringLiteral("A telepítő aláírása hiányzik, ezért a telepítő nem indítható el."), signatureFile);
   QByteArray sig = sigFile.read(4096);
   if (sig.size() != 64) sig = QByteArray::fromBase64(sig.trimmed());
-  if (!verifyUpdate(publicKey, installer.readAll(), sig))
+  const QByteArray bytes = installer.readAll();
+  if (!verifyUpdate(publicKey, bytes, sig))
     throw Error(QStringLiteral("A telepítő aláírása hibás: a fájl sérült vagy nem a gyártótól származik, ezért nem "
                                "indítható el."),
                 installerFile);
+  return bytes;
+}
+}  // namespace
+
+void verifyInstaller(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey) {
+  verifiedInstallerBytes(installerFile, signatureFile, publicKey);
+}
+
+QString verifiedInstallerCopy(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey) {
+  const QByteArray bytes = verifiedInstallerBytes(installerFile, signatureFile, publicKey);
+  QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vezerlopult-setup-XXXXXX"));  // created 0700
+  if (!folder.isValid())
+    throw FileError(QStringLiteral("A telepítő nem indítható el: nem hozható létre ideiglenes mappa."),
+                    folder.errorString());
+  const QString copy = folder.filePath(QFileInfo(installerFile).fileName());
+  QFile out(copy);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush())
+    throw FileError(QStringLiteral("A telepítő nem indítható el: nem írható az ideiglenes mappába."),
+                    copy + QStringLiteral(": ") + out.errorString());
+  out.close();
+  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  folder.setAutoRemove(false);  // the installer runs from it after this program has ended
+  return copy;
 }
 
 // --- Form52 --------------------------------------------------------------------------------------
@@ -291,14 +319,14 @@ void Form52::FormCreate() {
 }
 
 void Form52::BitBtn1Click() {
+  QString checked;
   try {
-    verifyInstaller(installer_, signature_, configuredUpdateKey());
+    checked = verifiedInstallerCopy(installer_, signature_, configuredUpdateKey());
   } catch (const Error& e) {
     msg::warning(e.summary(), this, QStringLiteral("Frissítés"));
     return;
   }
-  QFile::setPermissions(installer_, QFile::permissions(installer_) | QFile::ExeOwner | QFile::ReadOwner);
-  if (!QProcess::startDetached(installer_, {}, QFileInfo(installer_).absolutePath()))
+  if (!QProcess::startDetached(checked, {}, QFileInfo(installer_).absolutePath()))
     throw FileError(QStringLiteral("A telepítő nem indítható el."), installer_);
   if (terminate_) terminate_();
 }

@@ -60,6 +60,10 @@ QByteArray configuredUpdateKey();
 // Checks the installer against its signature file (raw 64 bytes or base64) and the public key.
 // Throws Error with a Hungarian message naming what is wrong.
 void verifyInstaller(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey);
+// Checks the installer as verifyInstaller does and writes exactly the bytes it checked into a new folder
+// that only this user may open; returns the copy's path. The file started is then the file checked, even
+// when the one in the Update folder is replaced in between. Throws as verifyInstaller.
+QString verifiedInstallerCopy(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey);
 
 // The update screen: the installed and the offered version, the news, and the installer's start.
 class Form52 : public QDialog {

@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,6 +41,21 @@ QDateEdit* picker(QWidget* parent, const QString& name) {
   p->setCalendarPopup(true);
   return p;
 }
+
+// A load's weight is a whole number of kilograms held as text: its cell takes digits (and a leading minus)
+// only, so that a typo in the list never becomes a text that the totals would count as nothing.
+class WeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+      static const QRegularExpression whole(QStringLiteral("-?[0-9]{0,9}"));
+      e->setValidator(new QRegularExpressionValidator(whole, e));
+    }
+    return editor;
+  }
+};
 
 }  // namespace
 
@@ -111,6 +129,7 @@ void Form47::FormCreate() {
   DateTimePicker2->setDate(QDate::currentDate());
   DBGrid2->setQuery(kList);
   DBGrid2->reload();
+  DBGrid2->setItemDelegateForColumn(ZQuery2->fieldIndex(QStringLiteral("Suly")), new WeightDelegate(DBGrid2));
   vp::sizeColumns(DBGrid2);
 }
 

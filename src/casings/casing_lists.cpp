@@ -15,6 +15,7 @@
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "db/dataset.h"
 #include "printing/report.h"
@@ -68,7 +69,7 @@ void Form55::buildUi() {
   DBLookupComboBox1 = customerBox(this, QStringLiteral("DBLookupComboBox1"), 37);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Keres"), QStyle::SP_FileDialogContentsView);
   BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Nyomtat"), QStyle::SP_FileDialogDetailedView);
-  l1->addWidget(new QLabel(QStringLiteral("Vevő:"), this), 0, 0);
+  l1->addWidget(fieldLabel(DBLookupComboBox1, QStringLiteral("Vevő:"), this), 0, 0);
   l1->addWidget(DBLookupComboBox1, 0, 1);
   l1->addWidget(BitBtn1, 2, 0);
   l1->addWidget(BitBtn2, 2, 1, Qt::AlignLeft);
@@ -81,9 +82,9 @@ void Form55::buildUi() {
   DateTimePicker2 = makeDatePicker(this, QStringLiteral("DateTimePicker2"));
   BitBtn3 = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Keres"), QStyle::SP_FileDialogContentsView);
   BitBtn4 = makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Nyomtat"), QStyle::SP_FileDialogDetailedView);
-  l2->addWidget(new QLabel(QStringLiteral("Dátum (-tól):"), this), 0, 0);
+  l2->addWidget(fieldLabel(DateTimePicker1, QStringLiteral("Dátum (-tól):"), this), 0, 0);
   l2->addWidget(DateTimePicker1, 0, 1);
-  l2->addWidget(new QLabel(QStringLiteral("Dátum (-ig):"), this), 1, 0);
+  l2->addWidget(fieldLabel(DateTimePicker2, QStringLiteral("Dátum (-ig):"), this), 1, 0);
   l2->addWidget(DateTimePicker2, 1, 1);
   l2->addWidget(BitBtn3, 2, 0);
   l2->addWidget(BitBtn4, 2, 1, Qt::AlignLeft);
@@ -98,11 +99,11 @@ void Form55::buildUi() {
   BitBtn6 = makeButton(this, QStringLiteral("BitBtn6"), QStringLiteral("Nyomtat"), QStyle::SP_FileDialogDetailedView);
   Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Batch list"));
   Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Declaration"));
-  l3->addWidget(new QLabel(QStringLiteral("Dátum (-tól):"), this), 0, 0);
+  l3->addWidget(fieldLabel(DateTimePicker3, QStringLiteral("Dátum (-tól):"), this), 0, 0);
   l3->addWidget(DateTimePicker3, 0, 1);
-  l3->addWidget(new QLabel(QStringLiteral("Dátum (-ig):"), this), 1, 0);
+  l3->addWidget(fieldLabel(DateTimePicker4, QStringLiteral("Dátum (-ig):"), this), 1, 0);
   l3->addWidget(DateTimePicker4, 1, 1);
-  l3->addWidget(new QLabel(QStringLiteral("Vevő:"), this), 0, 2);
+  l3->addWidget(fieldLabel(DBLookupComboBox2, QStringLiteral("Vevő:"), this), 0, 2);
   l3->addWidget(DBLookupComboBox2, 0, 3);
   auto* b3 = new QHBoxLayout;
   b3->addWidget(BitBtn5);

@@ -1,64 +1,24 @@
 #include "casing_parts.h"
 
+#include <QAbstractItemModel>
+#include <QTimer>
+#include <algorithm>
+#include <QDate>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QPushButton>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "app/editable_grid.h"
+#include "app/messages.h"
+#include "app/widgets.h"
+#include "app/windows.h"
 #include "db/dataset.h"
 
 namespace vp::casings {
-
-QLabel* makeBanner(QWidget* parent, const QString& name, const QString& text) {
-  auto* banner = new QLabel(text, parent);
-  banner->setObjectName(name);
-  banner->setAlignment(Qt::AlignCenter);
-  QFont f = banner->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.5);
-  banner->setFont(f);
-  banner->setMinimumHeight(40);
-  banner->setStyleSheet(QStringLiteral(
-      "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f7fb, stop:1 #d6e0ec);"
-      " color: #1d3557; border: 1px solid #9fb3c8; border-radius: 3px; padding: 4px; }"));
-  return banner;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int standardIcon) {
-  auto* b = standardIcon >= 0
-                ? new QPushButton(parent->style()->standardIcon(QStyle::StandardPixmap(standardIcon)), text, parent)
-                : new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  b->setMinimumHeight(30);
-  return b;
-}
-
-QTableView* makeGrid(QWidget* parent, const QString& name) {
-  auto* grid = new QTableView(parent);
-  grid->setObjectName(name);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setAlternatingRowColors(true);
-  grid->verticalHeader()->setVisible(false);
-  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-  grid->horizontalHeader()->setHighlightSections(false);
-  grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid->setStyleSheet(QStringLiteral(
-      "QTableView { gridline-color: #c8d0da; selection-background-color: #2f6db5; selection-color: white; }"
-      " QHeaderView::section { background: #e8edf3; padding: 2px 3px; border: 0px; border-right: 1px solid #c8d0da;"
-      " border-bottom: 1px solid #c8d0da; }"));
-  QFont head = grid->font();
-  head.setBold(true);
-  grid->horizontalHeader()->setFont(head);
-  return grid;
-}
 
 QDateEdit* makeDatePicker(QWidget* parent, const QString& name) {
   auto* d = new QDateEdit(QDate::currentDate(), parent);
@@ -75,20 +35,12 @@ void makeBold(QWidget* w) {
   w->setFont(f);
 }
 
-void makeRed(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
-  p.setColor(QPalette::Text, QColor(0xc0, 0x10, 0x10));
-  w->setPalette(p);
-  makeBold(w);
-}
-
 QLabel* makeValueLabel(QWidget* parent, const QString& name, bool red, bool italic) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (red) {
-    makeRed(l);
+    makeRed(l, true);
   } else {
     makeBold(l);
     QPalette p = l->palette();
@@ -108,22 +60,75 @@ void finishWindow(QWidget* window, const QString& caption, const QSize& size, bo
   Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowContextHelpButtonHint;
   if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
   window->setWindowFlags(flags);
-  QSize s = size;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    s = s.boundedTo(area.size() - QSize(16, 40));
-    window->resize(s);
-    window->move(area.center() - QPoint(s.width() / 2, s.height() / 2));
-  } else {
-    window->resize(s);
-  }
+  openSized(window, size);
 }
 
-void hideColumn(QTableView* grid, const QString& field) {
-  QAbstractItemModel* m = grid->model();
-  if (!m) return;
-  for (int c = 0; c < m->columnCount(); ++c)
-    grid->setColumnHidden(c, m->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0);
+void hideColumnAlways(QTableView* grid, const QString& field) {
+  auto hide = [grid, field] {
+    QAbstractItemModel* m = grid->model();
+    if (!m) return;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0) grid->setColumnHidden(c, true);
+  };
+  hide();
+  if (QAbstractItemModel* m = grid->model()) QObject::connect(m, &QAbstractItemModel::modelReset, grid, hide);
+}
+
+namespace {
+
+// The editor of a checked cell: the typed text goes to the grid only when the check accepts it.
+class CheckedCellDelegate : public QStyledItemDelegate {
+ public:
+  CheckedCellDelegate(QObject* parent, std::function<QString(const QString&)> check, QString hint)
+      : QStyledItemDelegate(parent), check_(std::move(check)), hint_(std::move(hint)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setPlaceholderText(hint_);
+    return w;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return QStyledItemDelegate::setModelData(editor, model, index);
+    const QString stored = check_(e->text());
+    if (stored.isEmpty()) {
+      // Refused: the cell keeps its value, and says why once the editor has closed.
+      if (e->text() == index.data(Qt::EditRole).toString()) return;
+      const QString why = QStringLiteral("„%1” itt nem fogadható el: %2. A cella megtartotta a korábbi értékét.")
+                              .arg(e->text().trimmed(), hint_);
+      QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
+      QTimer::singleShot(0, view, [view, why] { guarded(view, [&] { msg::warning(why, view); }); });
+      return;
+    }
+    model->setData(index, stored, Qt::EditRole);
+  }
+
+ private:
+  std::function<QString(const QString&)> check_;
+  QString hint_;
+};
+
+}  // namespace
+
+void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
+                const QString& hint) {
+  auto* delegate = new CheckedCellDelegate(grid, std::move(check), hint);
+  // The delegate follows the columns by name, whatever their positions after a reload.
+  QPointer<EditableGrid> g(grid);
+  auto place = [g, delegate, columns] {
+    if (!g || !g->model()) return;
+    QAbstractItemModel* m = g->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const QString name = m->headerData(c, Qt::Horizontal).toString();
+      const bool checked = std::any_of(columns.begin(), columns.end(),
+                                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+      if (checked) g->setItemDelegateForColumn(c, delegate);
+      else if (g->itemDelegateForColumn(c) == delegate) g->setItemDelegateForColumn(c, nullptr);
+    }
+  };
+  place();
+  QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, place);
 }
 
 QString numberText(const QString& expression) {
@@ -140,6 +145,13 @@ QString normalisedNumber(const QString& typed) {
   t.replace(u',', u'.');
   static const QRegularExpression number(QStringLiteral("^\\d{1,15}(\\.\\d{1,6})?$"));
   return number.match(t).hasMatch() ? t : QString();
+}
+
+QString normalisedDate(const QString& typed) {
+  const QString t = typed.trimmed();
+  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!form.match(t).hasMatch()) return {};
+  return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid() ? t : QString();
 }
 
 }  // namespace vp::casings

@@ -1,32 +1,38 @@
-// Building blocks of the casing screens: the banner, buttons, grids and the number texts of the sums.
+// Parts of the casing screens that the shared screen helpers (app/widgets.h, app/windows.h,
+// app/editable_grid.h) do not cover: the date picker, the value labels, the resizable window frame, the
+// checks of the number and date cells of the editable grids, and the number texts of the sums.
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class QDateEdit;
-class QPushButton;
 class QTableView;
+
+namespace vp {
+class EditableGrid;
+}
 
 namespace vp::casings {
 
-// The bold banner panel across the top of a screen (found by setBanner through its object name).
-QLabel* makeBanner(QWidget* parent, const QString& name, const QString& text);
-// A push button that Enter never presses.
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int standardIcon = -1);
-// A read-only grid with whole-row selection.
-QTableView* makeGrid(QWidget* parent, const QString& name);
 // A date picker with a calendar pop-up, set to today.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& name);
-// A label shown bold (and red where asked).
+// A value label: bold and red (makeRed), or bold in the highlight colour; italic where asked.
 QLabel* makeValueLabel(QWidget* parent, const QString& name, bool red, bool italic = false);
 void makeBold(QWidget* w);
-void makeRed(QWidget* w);
-// Caption, stay-on-top and the initial size (capped by the screen), centred.
+// A resizable casing window: its caption, stay-on-top where asked, opened at `size` as openSized does.
 void finishWindow(QWidget* window, const QString& caption, const QSize& size, bool stayOnTop = true);
-// Hides the grid's columns with this name (the hidden row key).
-void hideColumn(QTableView* grid, const QString& field);
+// Hides the grid's column with this name (a row key it shows), now and after every reload.
+void hideColumnAlways(QTableView* grid, const QString& field = QStringLiteral("ID"));
+inline void hideKeyColumn(QTableView* grid) { hideColumnAlways(grid); }
+
+// The cells of `columns` (by shown name) in an editable grid take only what `check` accepts: it gets
+// the typed text and gives it back as it is to be stored, or empty text to refuse it (the cell then
+// keeps its value). `hint` says what is expected (the edit's placeholder).
+void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
+                const QString& hint);
 
 // SQL: a numeric expression as exact decimal text without trailing zeros ("30", "0.3"); NULL stays NULL.
 QString numberText(const QString& expression);
@@ -36,5 +42,7 @@ QString sumText(const QString& column);
 // A typed quantity or weight: blanks trimmed, a decimal comma turned into "."; empty when it is not
 // a number.
 QString normalisedNumber(const QString& typed);
+// A typed date: blanks trimmed, kept when it is a real day written YYYY-MM-DD; empty otherwise.
+QString normalisedDate(const QString& typed);
 
 }  // namespace vp::casings

@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"
@@ -54,7 +56,6 @@ Form44::Form44(QWidget* parent) : QDialog(parent) {
   DataSource4->setDataSet(ZQuery4);
   DataSource5->setDataSet(ZQuery5);
   ZQuery4->setSql(kClosing);
-  ZQuery5->setSql(kDispatch);
   buildUi();
   guarded(this, [this] { FormCreate(); });
 }
@@ -79,11 +80,11 @@ void Form44::buildUi() {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMaximumWidth(120);
-  cf->addWidget(new QLabel(QStringLiteral("Lezárás napja:"), this), 0, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(DateTimePicker1, QStringLiteral("Lezárás napja:"), this), 0, 0, Qt::AlignRight);
   cf->addWidget(DateTimePicker1, 0, 1);
-  cf->addWidget(new QLabel(QStringLiteral("Fogyasztható:"), this), 1, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(DateTimePicker2, QStringLiteral("Fogyasztható:"), this), 1, 0, Qt::AlignRight);
   cf->addWidget(DateTimePicker2, 1, 1);
-  cf->addWidget(new QLabel(QStringLiteral("Mennyiség:"), this), 2, 0, Qt::AlignRight);
+  cf->addWidget(fieldLabel(Edit1, QStringLiteral("Mennyiség:"), this), 2, 0, Qt::AlignRight);
   cf->addWidget(Edit1, 2, 1);
   BitBtn2 = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Lezár és nyomtat"), QStyle::SP_DialogApplyButton);
   BitBtn2->setMinimumHeight(36);
@@ -108,8 +109,17 @@ void Form44::buildUi() {
   // Dispatch.
   auto* disp = new QGroupBox(QStringLiteral(" Kiszállítási adatok: "), this);
   auto* dl = new QVBoxLayout(disp);
-  DBGrid2 = makeGrid(this, QStringLiteral("DBGrid2"));
-  bindGrid(DBGrid2, DataSource5);
+  // Containers in stock, corrected in place and keyed by their hidden ID. The serial (the fills are
+  // filed under it), the closing and the dispatch columns change only through closing, dispatch and
+  // unlocking, which check the container's state; the quantity and the dates take what closing takes.
+  DBGrid2 = new EditableGrid(this, QStringLiteral("DBGrid2"));
+  DBGrid2->setDataSource(DataSource5);
+  DBGrid2->setReadOnlyColumns({QStringLiteral("sorszam"), QStringLiteral("lezarva"), QStringLiteral("cimzett"),
+                               QStringLiteral("kidatum")});
+  hideKeyColumn(DBGrid2);
+  checkCells(DBGrid2, {QStringLiteral("db")}, normalisedNumber, QStringLiteral("számot kell megadni, például 120 vagy 12.5"));
+  checkCells(DBGrid2, {QStringLiteral("kdatum"), QStringLiteral("fogyaszthato")}, normalisedDate,
+             QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"));
   dl->addWidget(DBGrid2, 1);
   auto* df = new QHBoxLayout;
   DateTimePicker3 = makeDatePicker(this, QStringLiteral("DateTimePicker3"));
@@ -117,10 +127,10 @@ void Form44::buildUi() {
   DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
   DBLookupComboBox2->setMinimumWidth(180);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Rögzít"), QStyle::SP_DialogSaveButton);
-  df->addWidget(new QLabel(QStringLiteral("Kiadás dátuma:"), this));
+  df->addWidget(fieldLabel(DateTimePicker3, QStringLiteral("Kiadás dátuma:"), this));
   df->addWidget(DateTimePicker3);
   df->addSpacing(10);
-  df->addWidget(new QLabel(QStringLiteral("Vevő:"), this));
+  df->addWidget(fieldLabel(DBLookupComboBox2, QStringLiteral("Vevő:"), this));
   df->addWidget(DBLookupComboBox2, 1);
   df->addWidget(BitBtn1);
   dl->addLayout(df);
@@ -134,7 +144,7 @@ void Form44::buildUi() {
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->setMinimumWidth(180);
   BitBtn3 = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogDetailedView);
-  ll->addWidget(new QLabel(QStringLiteral("Tartalom:"), this), 0, 0);
+  ll->addWidget(fieldLabel(DBLookupComboBox1, QStringLiteral("Tartalom:"), this), 0, 0);
   ll->addWidget(DBLookupComboBox1, 0, 1);
   ll->addWidget(BitBtn3, 1, 1);
   ll->setRowStretch(2, 1);
@@ -158,6 +168,8 @@ void Form44::buildUi() {
 }
 
 void Form44::FormCreate() {
+  DBGrid2->setTable(QStringLiteral("belsorsz"));
+  DBGrid2->setQuery(kDispatch);
   BitBtn1->setEnabled(false);
   BitBtn2->setEnabled(false);
   Panel2->setVisible(false);
@@ -179,15 +191,14 @@ void Form44::reloadClosing() {
   ZQuery4->setParam(QStringLiteral("plezarva"), QString());
   ZQuery4->setParam(QStringLiteral("pkidatum"), QString());
   ZQuery4->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
+  DBGrid1->setColumnHidden(ZQuery4->fieldIndex(QStringLiteral("ID")), true);
   sizeColumns(DBGrid1);
 }
 
 void Form44::reloadDispatch() {
-  ZQuery5->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
-  ZQuery5->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
-  ZQuery5->open();
-  hideColumn(DBGrid2, QStringLiteral("ID"));
+  DBGrid2->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
+  DBGrid2->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
+  DBGrid2->reload();
   sizeColumns(DBGrid2);
 }
 
@@ -296,10 +307,10 @@ void Form44::BitBtn2Click() {
 }
 
 void Form44::DBGrid2CellClick() {
-  const int row = DBGrid2->currentIndex().row();
-  if (row < 0 || row >= ZQuery5->recordCount()) return;
-  dispatchId_ = ZQuery5->value(row, QStringLiteral("ID")).toInt();
-  dispatchSerial_ = ZQuery5->text(row, QStringLiteral("sorszam"));
+  const int row = DBGrid2->currentRowIndex();
+  if (row < 0 || DBGrid2->rowId(row) < 0) return;
+  dispatchId_ = int(DBGrid2->rowId(row));
+  dispatchSerial_ = DBGrid2->value(row, QStringLiteral("sorszam")).toString();
   BitBtn1->setEnabled(!dispatchSerial_.trimmed().isEmpty());
 }
 
@@ -310,6 +321,8 @@ void Form44::BitBtn1Click() {
     msg::info(QStringLiteral("A kiszállításhoz ki kell választani a vevőt."), this);
     return;
   }
+  // A correction typed into the list is written first, as it was read.
+  if (DBGrid2->hasPendingEdit()) DBGrid2->post();
   if (!dispatchContainer(Connection::zcon(), dispatchId_, customer, sqlDate(DateTimePicker3->date()))) {
     msg::warning(QStringLiteral("A(z) %1 tároló közben kikerült a kiszállítható tárolók közül (másik gépen kiszállították "
                                 "vagy feloldották). A listák frissültek.")

@@ -16,6 +16,7 @@ class QWidget;
 namespace vp {
 class Dataset;
 class DataSource;
+class EditableGrid;
 }
 
 namespace vp::casings {
@@ -56,7 +57,7 @@ class Form44 : public QDialog {
   QPushButton* BitBtn2 = nullptr;
   QWidget* Panel2 = nullptr;
   QLabel* BarcodeQR1 = nullptr;
-  QTableView* DBGrid2 = nullptr;
+  EditableGrid* DBGrid2 = nullptr;
   QDateEdit* DateTimePicker3 = nullptr;
   QComboBox* DBLookupComboBox2 = nullptr;
   QPushButton* BitBtn1 = nullptr;

@@ -13,6 +13,7 @@
 
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"

@@ -1,6 +1,7 @@
 #include "containers.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include "db/connection.h"
@@ -43,7 +44,10 @@ QString makersText(const QString& typed) {
 }
 
 void checkLengths(Connection& con, const QString& table, const std::vector<ColumnText>& texts) {
+  // Shared by every connection that issues containers, whichever thread it runs on.
+  static QMutex mutex;
   static QHash<QString, int> limits;  // "table.column" → characters
+  QMutexLocker lock(&mutex);
   for (const ColumnText& t : texts) {
     const QString key = table + u'.' + t.column;
     if (!limits.contains(key)) {

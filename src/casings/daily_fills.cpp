@@ -14,9 +14,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/activation.h"
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"
@@ -26,8 +29,7 @@ namespace vp::casings {
 namespace {
 const QString kOpen = QStringLiteral("SELECT ID, sorszam FROM belsorsz WHERE lezarva=:plezarva ORDER BY ID DESC ");
 const QString kDetail = QStringLiteral("SELECT sorszam,kdatum,tartalom,tarolo FROM belsorsz WHERE ID=:pid");
-const QString kFills =
-    QStringLiteral("SELECT ID,sorszam,tdatum FROM beltetel WHERE sorszam=:psorszam ORDER by tdatum DESC, ID DESC");
+const QString kFills = QStringLiteral("SELECT sorszam,tdatum FROM beltetel WHERE sorszam=:psorszam ORDER by tdatum DESC, ID DESC");
 const QString kIssues = QStringLiteral("Select datum,sorsz_intra,kod,tenyeszet,cim,db,bdatum from vagas Where datum= :pdatum ");
 }  // namespace
 
@@ -43,10 +45,12 @@ Form43::Form43(QWidget* parent) : QDialog(parent) {
   DataSource5->setDataSet(ZQuery5);
   ZQuery1->setSql(kOpen);
   ZQuery2->setSql(kDetail);
-  ZQuery3->setSql(kFills);
   ZQuery5->setSql(kIssues);
   buildUi();
   guarded(this, [this] { FormCreate(); });
+  // Each time the user opens the screen or comes back to it, the day to book starts from today again
+  // (the program's own message boxes over it do not count).
+  onUserActivation(this, [this] { FormActivate(); });
 }
 
 void Form43::buildUi() {
@@ -63,8 +67,7 @@ void Form43::buildUi() {
   DBLookupComboBox1 = new QComboBox(this);
   DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->setMinimumWidth(160);
-  auto* sc = new QLabel(QStringLiteral("Sorszám:"), this);
-  sc->setBuddy(DBLookupComboBox1);
+  auto* sc = fieldLabel(DBLookupComboBox1, QStringLiteral("Sorszám:"), this);
   g->addWidget(sc, 0, 0, Qt::AlignRight);
   g->addWidget(DBLookupComboBox1, 0, 1);
   Label9 = makeValueLabel(this, QStringLiteral("Label9"), true);
@@ -96,20 +99,18 @@ void Form43::buildUi() {
 
   auto* fills = new QGroupBox(QStringLiteral(" Rögzített napok "), this);
   auto* fl = new QVBoxLayout(fills);
-  DBGrid2 = makeGrid(this, QStringLiteral("DBGrid2"));
+  // The fills, each keyed by its hidden ID: of two fills of the same day a delete removes just one.
+  DBGrid2 = new EditableGrid(this, QStringLiteral("DBGrid2"));
+  DBGrid2->setDataSource(DataSource3);
+  DBGrid2->setTable(QStringLiteral("beltetel"));
+  DBGrid2->setQuery(kFills);
+  DBGrid2->setCellEditing(false);
   DBGrid2->horizontalHeader()->setStretchLastSection(true);
-  bindGrid(DBGrid2, DataSource3);
   fl->addWidget(DBGrid2, 1);
-  auto* nav = new QWidget(this);
-  nav->setObjectName(QStringLiteral("DBNavigator1"));
-  auto* nl = new QHBoxLayout(nav);
-  nl->setContentsMargins(0, 0, 0, 0);
-  auto* del = makeButton(nav, QStringLiteral("DBNavigator1Delete"), QStringLiteral("Töröl"), QStyle::SP_TrashIcon);
-  auto* ref = makeButton(nav, QStringLiteral("DBNavigator1Refresh"), QStringLiteral("Frissít"), QStyle::SP_BrowserReload);
-  nl->addWidget(del);
-  nl->addWidget(ref);
-  nl->addStretch(1);
-  fl->addWidget(nav);
+  DBNavigator1 = new DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                 DBNavigator::Delete | DBNavigator::Post | DBNavigator::Refresh);
+  DBNavigator1->setGrid(DBGrid2);
+  fl->addWidget(DBNavigator1);
   left->addWidget(fills, 1);
   body->addLayout(left, 2);
 
@@ -125,8 +126,6 @@ void Form43::buildUi() {
   connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { DBLookupComboBox1Change(); }); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
   connect(DBGrid2, &QTableView::clicked, this, [this] { guarded(this, [this] { DBGrid2CellClick(); }); });
-  connect(del, &QPushButton::clicked, this, [this] { guarded(this, [this] { DeleteClick(); }); });
-  connect(ref, &QPushButton::clicked, this, [this] { guarded(this, [this] { RefreshClick(); }); });
   finishWindow(this, QStringLiteral("Bélfeldolgozás   => napi adatfeltöltés"), QSize(1100, 640));
   setMinimumSize(860, 480);
 }
@@ -151,6 +150,8 @@ void Form43::FormCreate() {
   showContainer();
 }
 
+void Form43::FormActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
+
 void Form43::showContainer() {
   ZQuery2->setParam(QStringLiteral("pid"), chosenId());
   ZQuery2->open();
@@ -159,9 +160,9 @@ void Form43::showContainer() {
   Label6->setText(any ? ZQuery2->fieldText(QStringLiteral("kdatum")) : QString());
   Label7->setText(any ? ZQuery2->fieldText(QStringLiteral("tartalom")) : QString());
   Label8->setText(any ? ZQuery2->fieldText(QStringLiteral("tarolo")) : QString());
-  ZQuery3->setParam(QStringLiteral("psorszam"), serial_);
-  ZQuery3->open();
-  hideColumn(DBGrid2, QStringLiteral("ID"));
+  DBGrid2->setParam(QStringLiteral("psorszam"), serial_);
+  DBGrid2->setDeleteQuestion(QStringLiteral("Törlöd a kijelölt napot a(z) %1 tároló tételei közül?").arg(serial_));
+  DBGrid2->reload();
 }
 
 void Form43::DBLookupComboBox1Change() {
@@ -185,33 +186,14 @@ void Form43::BitBtn1Click() {
     showContainer();
     return;
   }
-  ZQuery3->open();
-  hideColumn(DBGrid2, QStringLiteral("ID"));
+  DBGrid2->reload();
 }
 
 void Form43::DBGrid2CellClick() {
-  const int row = DBGrid2->currentIndex().row();
-  if (row < 0 || row >= ZQuery3->recordCount()) return;
-  ZQuery5->setParam(QStringLiteral("pdatum"), ZQuery3->text(row, QStringLiteral("tdatum")));
+  if (DBGrid2->currentRowIndex() < 0) return;
+  ZQuery5->setParam(QStringLiteral("pdatum"), DBGrid2->currentValue(QStringLiteral("tdatum")).toString());
   ZQuery5->open();
   sizeColumns(DBGrid1);
-}
-
-void Form43::DeleteClick() {
-  const int row = DBGrid2->currentIndex().row();
-  if (row < 0 || row >= ZQuery3->recordCount()) return;
-  const QString day = ZQuery3->text(row, QStringLiteral("tdatum"));
-  if (!msg::ask(QStringLiteral("Törlöd a(z) %1 napot a(z) %2 tároló tételei közül?").arg(day, serial_), this,
-                QStringLiteral("Törlés")))
-    return;
-  Connection::zcon().execute(QStringLiteral("DELETE FROM beltetel WHERE ID = :pid"),
-                             {{QStringLiteral("pid"), ZQuery3->value(row, QStringLiteral("ID"))}});
-  RefreshClick();
-}
-
-void Form43::RefreshClick() {
-  ZQuery3->open();
-  hideColumn(DBGrid2, QStringLiteral("ID"));
 }
 
 }  // namespace vp::casings

@@ -13,6 +13,8 @@ class QTableView;
 namespace vp {
 class Dataset;
 class DataSource;
+class DBNavigator;
+class EditableGrid;
 }
 
 namespace vp::casings {
@@ -24,11 +26,10 @@ class Form43 : public QDialog {
 
  public slots:
   void FormCreate();
+  void FormActivate();
   void DBLookupComboBox1Change();
   void BitBtn1Click();
   void DBGrid2CellClick();
-  void DeleteClick();
-  void RefreshClick();
 
  private:
   void buildUi();
@@ -45,7 +46,8 @@ class Form43 : public QDialog {
   QDateEdit* DateTimePicker1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QTableView* DBGrid1 = nullptr;
-  QTableView* DBGrid2 = nullptr;
+  EditableGrid* DBGrid2 = nullptr;
+  DBNavigator* DBNavigator1 = nullptr;
   Dataset* ZQuery1 = nullptr;
   Dataset* ZQuery2 = nullptr;
   Dataset* ZQuery3 = nullptr;

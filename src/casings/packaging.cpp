@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "app/dates.h"
+#include "app/editable_grid.h"
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/picklists.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"
@@ -73,13 +75,13 @@ void Form57::buildUi() {
   Edit4->setObjectName(QStringLiteral("Edit4"));
   Edit4->setMaximumWidth(100);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Mentés"), QStyle::SP_DialogSaveButton);
-  eg->addWidget(new QLabel(QStringLiteral("Vásárlás dátuma:"), this), 0, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(DateTimePicker1, QStringLiteral("Vásárlás dátuma:"), this), 0, 0, Qt::AlignRight);
   eg->addWidget(DateTimePicker1, 0, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Számlaszám:"), this), 1, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit1, QStringLiteral("Számlaszám:"), this), 1, 0, Qt::AlignRight);
   eg->addWidget(Edit1, 1, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Megnevezés:"), this), 2, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(ComboBox1, QStringLiteral("Megnevezés:"), this), 2, 0, Qt::AlignRight);
   eg->addWidget(ComboBox1, 2, 1);
-  eg->addWidget(new QLabel(QStringLiteral("Egyedi kód:"), this), 3, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit2, QStringLiteral("Egyedi kód:"), this), 3, 0, Qt::AlignRight);
   eg->addWidget(Edit2, 3, 1);
   auto* amounts = new QHBoxLayout;
   amounts->addWidget(Edit3);
@@ -88,7 +90,7 @@ void Form57::buildUi() {
   amounts->addWidget(Edit4);
   amounts->addWidget(new QLabel(QStringLiteral("kg"), this));
   amounts->addStretch(1);
-  eg->addWidget(new QLabel(QStringLiteral("Mennyiség:"), this), 4, 0, Qt::AlignRight);
+  eg->addWidget(fieldLabel(Edit3, QStringLiteral("Mennyiség:"), this), 4, 0, Qt::AlignRight);
   eg->addLayout(amounts, 4, 1);
   eg->addWidget(BitBtn1, 5, 1, Qt::AlignRight);
   top->addWidget(entry, 1);
@@ -104,7 +106,7 @@ void Form57::buildUi() {
   Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Dátum nélkül, csak csomagoló"),
                        QStyle::SP_FileDialogDetailedView);
   Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Nyomtat"), QStyle::SP_FileDialogDetailedView);
-  pg->addWidget(new QLabel(QStringLiteral("Csomagolóanyag:"), this), 0, 0, Qt::AlignRight);
+  pg->addWidget(fieldLabel(ComboBox2, QStringLiteral("Csomagolóanyag:"), this), 0, 0, Qt::AlignRight);
   pg->addWidget(ComboBox2, 0, 1, 1, 3);
   pg->addWidget(DateTimePicker2, 1, 1);
   pg->addWidget(new QLabel(QStringLiteral("-"), this), 1, 2, Qt::AlignCenter);
@@ -119,8 +121,18 @@ void Form57::buildUi() {
 
   auto* data = new QGroupBox(QStringLiteral("Adatok:"), this);
   auto* dl = new QVBoxLayout(data);
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
-  dl->addWidget(DBGrid1);
+  // The purchases, corrected in place and keyed by their hidden ID; quantities, weights and dates take
+  // what the recording takes.
+  DBGrid1 = new EditableGrid(this, QStringLiteral("DBGrid1"));
+  hideKeyColumn(DBGrid1);
+  checkCells(DBGrid1, {QStringLiteral("mennyiseg"), QStringLiteral("kg")}, normalisedNumber,
+             QStringLiteral("számot kell megadni, például 100 vagy 12.5"));
+  checkCells(DBGrid1, {QStringLiteral("datum")}, normalisedDate, QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"));
+  dl->addWidget(DBGrid1, 1);
+  DBNavigator1 = new DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                 DBNavigator::Edit | DBNavigator::Post | DBNavigator::Cancel | DBNavigator::Refresh);
+  DBNavigator1->setGrid(DBGrid1);
+  dl->addWidget(DBNavigator1);
   root->addWidget(data, 1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
@@ -137,14 +149,17 @@ void Form57::FormCreate() {
   loadPickList(QStringLiteral("csomagoloanyag.txt"), ComboBox2, true);
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
   DataSourceN(41)->setDataSet(ZQuery(41));
-  bindGrid(DBGrid1, DataSourceN(41));
+  DBGrid1->setDataSource(DataSourceN(41));
+  DBGrid1->setTable(QStringLiteral("csomagolo"));
+  DBGrid1->setQuery(kList);
+  listSql_ = DBGrid1->dataSet()->sql();
   reloadList();
 }
 
 void Form57::reloadList() {
-  ZQuery(41)->setSql(kList);
-  ZQuery(41)->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
+  // The list is a shared query: set its statement again if another screen used it meanwhile.
+  if (DBGrid1->dataSet()->sql() != listSql_) DBGrid1->setQuery(kList);
+  DBGrid1->reload();
   sizeColumns(DBGrid1);
 }
 
@@ -233,6 +248,8 @@ QString Form57::frReport1GetValue(const QString& name) const {
 }
 
 void Form57::done(int r) {
+  // A correction still being typed in the list is written before the list closes.
+  if (DBGrid1->hasPendingEdit()) guarded(this, [this] { DBGrid1->post(); });
   for (int n : {41, 42, 45}) ZQuery(n)->close();
   QDialog::done(r);
 }

@@ -8,7 +8,11 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace vp {
+class DBNavigator;
+class EditableGrid;
+}
 
 namespace vp::casings {
 
@@ -50,7 +54,9 @@ class Form57 : public QDialog {
   QPushButton* Button1 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button2 = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  EditableGrid* DBGrid1 = nullptr;
+  DBNavigator* DBNavigator1 = nullptr;
+  QString listSql_;  // the list's statement as the grid runs it
   QString totalQuantity_, totalKg_;
 };
 

@@ -18,6 +18,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/windows.h"
+#include "app/widgets.h"
 #include "casing_parts.h"
 #include "container_tracking.h"
 #include "containers.h"
@@ -219,7 +220,7 @@ void Form42::readCounter() {
 void Form42::reloadList() {
   ZQuery1->setSql(kList);
   ZQuery1->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
+  DBGrid1->setColumnHidden(ZQuery1->fieldIndex(QStringLiteral("ID")), true);
   sizeColumns(DBGrid1);
 }
 

@@ -1,16 +1,17 @@
 #include "worker_register.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/grids.h"
+#include "app/editable_grid.h"
 #include "app/messages.h"
+#include "app/widgets.h"
+#include "app/windows.h"
 #include "casing_parts.h"
 #include "containers.h"
 #include "db/dataset.h"
@@ -35,54 +36,60 @@ Form54::Form54() : QWidget(nullptr, Qt::Window) {
 void Form54::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(10, 10, 10, 10);
-  auto* entry = new QHBoxLayout;
-  auto* cap = new QLabel(QStringLiteral("Dolgozó neve:"), this);
-  LabeledEdit1 = new QLineEdit(this);
-  LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
-  cap->setBuddy(LabeledEdit1);
+  auto* entry = new QGridLayout;
+  const LabeledEdit name = makeLabeledEdit(this, QStringLiteral("LabeledEdit1"), QStringLiteral("Dolgozó neve:"));
+  LabeledEdit1 = name.edit;
+  addRow(entry, 0, name);
   BitBtn1 = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Rögzít"), QStyle::SP_DialogSaveButton);
-  entry->addWidget(cap);
-  entry->addWidget(LabeledEdit1, 1);
-  entry->addWidget(BitBtn1);
+  entry->addWidget(BitBtn1, 0, 2);
+  entry->setColumnStretch(1, 1);
   root->addLayout(entry);
 
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  // The workers, each keyed by its hidden ID: a name is corrected in place (Enter or leaving the row
+  // writes it), and of two workers of the same name a delete removes just the one chosen.
+  DBGrid1 = new EditableGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  hideKeyColumn(DBGrid1);
+  // A name corrected in place is trimmed like a typed one, and never left empty.
+  checkCells(DBGrid1, {QStringLiteral("nev")}, [](const QString& typed) { return typed.trimmed(); },
+             QStringLiteral("nevet kell megadni"));
   root->addWidget(DBGrid1, 1);
-  DBNavigator1 = new QWidget(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  auto* nav = new QHBoxLayout(DBNavigator1);
-  nav->setContentsMargins(0, 0, 0, 0);
-  auto* del = makeButton(DBNavigator1, QStringLiteral("DBNavigator1Delete"), QStringLiteral("Töröl"), QStyle::SP_TrashIcon);
-  auto* ref = makeButton(DBNavigator1, QStringLiteral("DBNavigator1Refresh"), QStringLiteral("Frissít"), QStyle::SP_BrowserReload);
-  nav->addWidget(del);
-  nav->addWidget(ref);
-  nav->addStretch(1);
+  DBNavigator1 = new DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                 DBNavigator::Delete | DBNavigator::Edit | DBNavigator::Post | DBNavigator::Refresh);
+  DBNavigator1->setGrid(DBGrid1);
   root->addWidget(DBNavigator1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
-  connect(del, &QPushButton::clicked, this, [this] { guarded(this, [this] { DeleteClick(); }); });
-  connect(ref, &QPushButton::clicked, this, [this] { guarded(this, [this] { RefreshClick(); }); });
-  finishWindow(this, QStringLiteral("Új dolgozó"), QSize(420, 480));
+  // A name changed or deleted here changes the makers pick list of the serial issue screen too.
+  connect(DBGrid1, &EditableGrid::rowWritten, this, [this] { guarded(this, [this] { reloadPickList(); }); });
+  connect(DBGrid1, &EditableGrid::rowDeleted, this, [this] { guarded(this, [this] { reloadPickList(); }); });
+  setWindowTitle(QStringLiteral("Új dolgozó"));
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   setMinimumSize(320, 300);
+  openSized(this, QSize(420, 480));
 }
 
 void Form54::FormCreate() {
   DataSourceN(29)->setDataSet(ZQuery(29));
-  bindGrid(DBGrid1, DataSourceN(29));
-  ZQuery(29)->setSql(kList);
-  ZQuery(29)->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
+  DBGrid1->setDataSource(DataSourceN(29));
+  DBGrid1->setTable(QStringLiteral("bdolgozo"));
+  DBGrid1->setQuery(kList);
+  listSql_ = DBGrid1->dataSet()->sql();
+  DBGrid1->setDeleteQuestion(QStringLiteral("Törlöd a kijelölt dolgozót a listából?"));
+  DBGrid1->reload();
+}
+
+void Form54::reloadPickList() {
+  // The makers pick list of the serial issue screen.
+  if (ZQuery(28)->isActive()) ZQuery(28)->refresh();
 }
 
 void Form54::reloadLists() {
-  Dataset* list = ZQuery(29);
-  if (list->sql() != kList) list->setSql(kList);
-  list->open();
-  hideColumn(DBGrid1, QStringLiteral("ID"));
-  // The makers pick list of the serial issue screen.
-  if (ZQuery(28)->isActive()) ZQuery(28)->refresh();
+  // The list is a shared query: set its statement again if another screen used it meanwhile.
+  if (DBGrid1->dataSet()->sql() != listSql_) DBGrid1->setQuery(kList);
+  DBGrid1->reload();
+  reloadPickList();
 }
 
 void Form54::BitBtn1Click() {
@@ -96,18 +103,5 @@ void Form54::BitBtn1Click() {
   LabeledEdit1->clear();
   reloadLists();
 }
-
-void Form54::DeleteClick() {
-  Dataset* list = ZQuery(29);
-  const int row = DBGrid1->currentIndex().row();
-  if (row < 0 || row >= list->recordCount()) return;
-  const QString name = list->text(row, QStringLiteral("nev"));
-  if (!msg::ask(QStringLiteral("Törlöd a(z) „%1” dolgozót a listából?").arg(name), this)) return;
-  Connection::zcon().execute(QStringLiteral("DELETE FROM bdolgozo WHERE ID = :pid"),
-                             {{QStringLiteral("pid"), list->value(row, QStringLiteral("ID"))}});
-  reloadLists();
-}
-
-void Form54::RefreshClick() { reloadLists(); }
 
 }  // namespace vp::casings

@@ -6,7 +6,11 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace vp {
+class DBNavigator;
+class EditableGrid;
+}
 
 namespace vp::casings {
 
@@ -18,18 +22,18 @@ class Form54 : public QWidget {
  public slots:
   void FormCreate();
   void BitBtn1Click();
-  void DeleteClick();
-  void RefreshClick();
 
  private:
   Form54();
   void buildUi();
   void reloadLists();
+  void reloadPickList();
 
   QLineEdit* LabeledEdit1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
-  QTableView* DBGrid1 = nullptr;
-  QWidget* DBNavigator1 = nullptr;
+  EditableGrid* DBGrid1 = nullptr;
+  DBNavigator* DBNavigator1 = nullptr;
+  QString listSql_;  // the list's statement as the grid runs it
 };
 
 }  // namespace vp::casings

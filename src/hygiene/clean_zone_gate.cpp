@@ -7,11 +7,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/grids.h"
+#include "app/editable_grid.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "hygiene/gate_parts.h"
 #include "hygiene/parts.h"
@@ -20,7 +20,7 @@ namespace vp::hygiene {
 
 namespace {
 const QString kList = QStringLiteral(
-    "Select ID,datum,ceg,rendszam,erkezes,tavozas FROM tisztaovezeti ORDER BY datum DESC, erkezes DESC, ID DESC");
+    "Select datum,ceg,rendszam,erkezes,tavozas FROM tisztaovezeti ORDER BY datum DESC, erkezes DESC, ID DESC");
 const QString kCompanies = QStringLiteral("SELECT ceg FROM tceg ORDER BY ceg ASC");
 const QString kPlates = QStringLiteral("SELECT rendszam FROM trendszam ORDER BY rendszam ASC");
 const QString kInsert = QStringLiteral(
@@ -86,7 +86,7 @@ void Form31::buildUi() {
   g->addWidget(new QLabel(QStringLiteral("Távozás:"), this), 2, 0, Qt::AlignRight);
   g->addLayout(dep, 2, 1);
 
-  RadioGroup1 = new TimeSpentGroup(this, QStringLiteral("RadioGroup1"));
+  RadioGroup1 = makeTimeSpentGroup(this, QStringLiteral("RadioGroup1"));
   g->addWidget(RadioGroup1, 3, 0, 1, 2);
 
   DBLookupComboBox1 = new LookupBox(this, QStringLiteral("DBLookupComboBox1"));
@@ -105,15 +105,20 @@ void Form31::buildUi() {
   root->addWidget(input);
 
   auto* list = new QGroupBox(QStringLiteral("Rögzített adatok: "), this);
-  auto* ll = new QHBoxLayout(list);
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  auto* ll = new QVBoxLayout(list);
+  DBGrid1 = new vp::EditableGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBNavigator1 = new vp::DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                     vp::DBNavigator::Delete | vp::DBNavigator::Post | vp::DBNavigator::Cancel |
+                                         vp::DBNavigator::Refresh);
+  DBNavigator1->setGrid(DBGrid1);
+  ll->addWidget(DBNavigator1, 0, Qt::AlignLeft);
   ll->addWidget(DBGrid1, 1);
   root->addWidget(list, 1);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { Button1Click(); }); });
-  connect(RadioGroup1, &TimeSpentGroup::chosen, this, [this] { vp::guarded(this, [this] { RadioGroup1Click(); }); });
+  connect(RadioGroup1, &vp::RadioGroup::selected, this, [this] { vp::guarded(this, [this] { RadioGroup1Click(); }); });
   finishDialog(this, QStringLiteral("Tiszta övezeti kapu"), QSize(760, 660));
 }
 
@@ -125,15 +130,9 @@ void Form31::FormCreate() {
   ZQuery3->open();
   DBLookupComboBox1->bind(DataSource2, 0);
   DBLookupComboBox2->bind(DataSource3, 0);
-  vp::bindGrid(DBGrid1, DataSource1);
-  loadList();
-}
-
-void Form31::loadList() {
-  ZQuery1->setSql(kList);
-  ZQuery1->open();
-  DBGrid1->setColumnHidden(ZQuery1->fieldIndex(QStringLiteral("ID")), true);
-  vp::sizeColumns(DBGrid1);
+  DBGrid1->setDataSource(DataSource1);
+  setUpLogGrid(DBGrid1, QStringLiteral("tisztaovezeti"), kList);
+  DBGrid1->reload();
 }
 
 void Form31::RadioGroup1Click() {
@@ -158,7 +157,7 @@ void Form31::Button1Click() {
   ZQuery4->setParam(QStringLiteral("perkezes"), QString(ComboBox1->currentText() + u':' + ComboBox2->currentText()));
   ZQuery4->setParam(QStringLiteral("ptavozas"), QString(ComboBox3->currentText() + u':' + ComboBox4->currentText()));
   ZQuery4->execSql();
-  loadList();
+  reloadShowingInserted(DBGrid1);
 }
 
 Form33::Form33(vp::Dataset* companies, vp::Dataset* plates, QWidget* parent)
@@ -182,7 +181,7 @@ Form33::Form33(vp::Dataset* companies, vp::Dataset* plates, QWidget* parent)
   g->setRowStretch(2, 1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn1Click(); }); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { BitBtn2Click(); }); });
-  finishDialog(this, QStringLiteral("Új Cégnév vagy Rendszám felvitele"), QSize(460, 130), false);
+  finishResizableDialog(this, QStringLiteral("Új Cégnév vagy Rendszám felvitele"), QSize(460, 130));
   LabeledEdit1->clear();
   LabeledEdit2->clear();
 }

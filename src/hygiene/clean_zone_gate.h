@@ -9,17 +9,18 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace vp {
 class Dataset;
 class DataSource;
-}
+class DBNavigator;
+class EditableGrid;
+class RadioGroup;
+}  // namespace vp
 
 namespace vp::hygiene {
 
 class LookupBox;
-class TimeSpentGroup;
 
 class Form31 : public QDialog {
   Q_OBJECT
@@ -34,7 +35,6 @@ class Form31 : public QDialog {
 
  private:
   void buildUi();
-  void loadList();
 
   vp::Dataset* ZQuery1 = nullptr;  // list
   vp::Dataset* ZQuery2 = nullptr;  // companies
@@ -52,10 +52,11 @@ class Form31 : public QDialog {
   QComboBox* ComboBox4 = nullptr;
   LookupBox* DBLookupComboBox1 = nullptr;
   LookupBox* DBLookupComboBox2 = nullptr;
-  TimeSpentGroup* RadioGroup1 = nullptr;
+  vp::RadioGroup* RadioGroup1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* Button1 = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  vp::EditableGrid* DBGrid1 = nullptr;
+  vp::DBNavigator* DBNavigator1 = nullptr;
 };
 
 class Form33 : public QDialog {

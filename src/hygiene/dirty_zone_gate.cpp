@@ -14,9 +14,9 @@
 
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "hygiene/gate_parts.h"
-#include "hygiene/parts.h"
 
 namespace vp::hygiene {
 
@@ -80,7 +80,7 @@ void DirtyZoneGate::buildUi() {
   LabeledEdit1->setMaximumWidth(130);
   auto* hint = new QLabel(QStringLiteral("Pl: ÉÉÉÉ vagy ÉÉÉÉ-HH vagy ÉÉÉÉ-HH-NN"), this);
   hint->setObjectName(QStringLiteral("Label1"));
-  makeRed(hint);
+  makeRed(hint, true);
   Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Mehet"));
   Button1->setMinimumWidth(80);
   filter->addWidget(f.label);
@@ -140,7 +140,7 @@ void DirtyZoneGate::buildUi() {
   dep->addStretch(1);
   g->addWidget(new QLabel(QStringLiteral("Távozás:"), this), 6, 0, Qt::AlignRight);
   g->addLayout(dep, 6, 1);
-  RadioGroup1 = new TimeSpentGroup(this, QStringLiteral("RadioGroup1"));
+  RadioGroup1 = makeTimeSpentGroup(this, QStringLiteral("RadioGroup1"));
   g->addWidget(RadioGroup1, 7, 0, 1, 2);
   Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Rögzít"));
   Button2->setMinimumWidth(140);
@@ -160,7 +160,7 @@ void DirtyZoneGate::buildUi() {
   connect(Button1, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { vp::guarded(this, [this] { Button2Click(); }); });
   connect(DBGrid1, &QTableView::clicked, this, [this] { vp::guarded(this, [this] { DBGrid1CellClick(); }); });
-  connect(RadioGroup1, &TimeSpentGroup::chosen, this, [this] { vp::guarded(this, [this] { RadioGroup1Click(); }); });
+  connect(RadioGroup1, &vp::RadioGroup::selected, this, [this] { vp::guarded(this, [this] { RadioGroup1Click(); }); });
   if (domestic) {
     // The departure minute follows every change of the arrival minute; Enter on "Mehet" filters.
     connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox3, &QComboBox::setCurrentText);
@@ -235,7 +235,7 @@ void DirtyZoneGate::RadioGroup1Click() {
   struct Clear {
     DirtyZoneGate* g;
     ~Clear() {
-      if (g->country_ == Country::Domestic) g->RadioGroup1->clearChoice();
+      if (g->country_ == Country::Domestic) g->RadioGroup1->setItemIndex(-1);
     }
   } clear{this};
   ComboBox2->setCurrentText(departureHour(LabeledEdit6->text(), i));
@@ -243,7 +243,7 @@ void DirtyZoneGate::RadioGroup1Click() {
 }
 
 void DirtyZoneGate::Button2Click() {
-  if (country_ == Country::Foreign) RadioGroup1->clearChoice();
+  if (country_ == Country::Foreign) RadioGroup1->setItemIndex(-1);
   if (LabeledEdit2->text().isEmpty()) {
     vp::msg::info(QStringLiteral("Válassz beszállítást a lenti listából!"), this);
     return;

@@ -11,9 +11,11 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace vp::hygiene {
+namespace vp {
+class RadioGroup;
+}
 
-class TimeSpentGroup;
+namespace vp::hygiene {
 
 class DirtyZoneGate : public QDialog {
   Q_OBJECT
@@ -53,7 +55,7 @@ class DirtyZoneGate : public QDialog {
   QComboBox* ComboBox1 = nullptr;     // arrival minute
   QComboBox* ComboBox2 = nullptr;     // departure hour
   QComboBox* ComboBox3 = nullptr;     // departure minute
-  TimeSpentGroup* RadioGroup1 = nullptr;
+  vp::RadioGroup* RadioGroup1 = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 };

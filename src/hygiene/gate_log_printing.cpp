@@ -12,9 +12,9 @@
 
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "export/export.h"
-#include "hygiene/parts.h"
 #include "printing/report.h"
 
 namespace vp::hygiene {

@@ -1,11 +1,9 @@
 #include "hygiene/gate_parts.h"
 
 #include <QAbstractItemModel>
-#include <QButtonGroup>
 #include <QDate>
-#include <QHBoxLayout>
-#include <QRadioButton>
 
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 
@@ -59,33 +57,12 @@ void LookupBox::selectText(const QString& text) {
   setCurrentIndex(text.isEmpty() ? -1 : findText(text, Qt::MatchExactly));
 }
 
-TimeSpentGroup::TimeSpentGroup(QWidget* parent, const QString& name)
-    : QGroupBox(QStringLiteral("Itt töltött idő: "), parent), group_(new QButtonGroup(this)) {
-  setObjectName(name);
-  auto* l = new QHBoxLayout(this);
-  l->setContentsMargins(8, 4, 8, 4);
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QRadioButton(QStringLiteral("+%1 óra").arg(i + 1), this);
-    b->setObjectName(name + QStringLiteral("Item%1").arg(i));
-    group_->addButton(b, i);
-    l->addWidget(b);
-  }
-  connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on) emit chosen(id);
-  });
+vp::RadioGroup* makeTimeSpentGroup(QWidget* parent, const QString& name) {
+  return new vp::RadioGroup(name, QStringLiteral("Itt töltött idő: "),
+                            {QStringLiteral("+1 óra"), QStringLiteral("+2 óra"), QStringLiteral("+3 óra"),
+                             QStringLiteral("+4 óra")},
+                            Qt::Horizontal, parent);
 }
-
-int TimeSpentGroup::itemIndex() const { return group_->checkedId(); }
-
-void TimeSpentGroup::clearChoice() {
-  QAbstractButton* b = group_->checkedButton();
-  if (!b) return;
-  group_->setExclusive(false);
-  b->setChecked(false);
-  group_->setExclusive(true);
-}
-
-QRadioButton* TimeSpentGroup::item(int i) const { return qobject_cast<QRadioButton*>(group_->button(i)); }
 
 namespace {
 int wholeNumber(const QString& caption, const QString& text, bool* ok) {

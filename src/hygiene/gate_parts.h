@@ -3,16 +3,13 @@
 #pragma once
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QString>
 #include <QStringList>
 
-class QButtonGroup;
-class QRadioButton;
-
 namespace vp {
 class DataSource;
-}
+class RadioGroup;
+}  // namespace vp
 
 namespace vp::hygiene {
 
@@ -36,22 +33,10 @@ class LookupBox : public QComboBox {
   QString kept_;
 };
 
-// The "Itt töltött idő: " radio group with the items "+1 óra" … "+4 óra". `chosen` is emitted when an
-// item becomes marked (pressing the marked item again does nothing); clearChoice() unmarks it.
-class TimeSpentGroup : public QGroupBox {
-  Q_OBJECT
- public:
-  TimeSpentGroup(QWidget* parent, const QString& name);
-  int itemIndex() const;  // -1 without a choice
-  void clearChoice();
-  QRadioButton* item(int i) const;
-
- signals:
-  void chosen(int index);
-
- private:
-  QButtonGroup* group_;
-};
+// The "Itt töltött idő: " radio group with the items "+1 óra" … "+4 óra" (RadioGroup1Item0 …):
+// `selected` is emitted when an item becomes marked (pressing the marked item again does nothing);
+// setItemIndex(-1) unmarks it.
+vp::RadioGroup* makeTimeSpentGroup(QWidget* parent, const QString& name);
 
 // The departure hour after `index + 1` hours spent from the arrival hour text, wrapped past midnight
 // onto the next day's hour ("21" + 4 → "01"). A text that is not a whole number throws InputError.

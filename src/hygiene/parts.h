@@ -1,38 +1,27 @@
-// Building blocks of the hygiene screens: banner, labeled edits, the fixed dialog frame, grids and buttons.
+// What the hygiene screens share beyond the common screen parts: the logs corrected in place (an
+// editable grid over one table, newest first) and the one resizable pick-list dialog.
 #pragma once
 
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QString>
 
-class QGridLayout;
-class QPushButton;
-class QTableView;
+class QDialog;
+class QSize;
+
+namespace vp {
+class EditableGrid;
+}
 
 namespace vp::hygiene {
 
-QLabel* makeBanner(QWidget* parent, const QString& name, const QString& text);
+// Makes `grid` the list of `table` shown through `select` (the hidden key is added by the grid): a
+// delete asks first, and the columns are sized to their contents after every reload.
+void setUpLogGrid(vp::EditableGrid* grid, const QString& table, const QString& select);
 
-struct LabeledEdit {
-  QLabel* label = nullptr;
-  QLineEdit* edit = nullptr;
-};
-LabeledEdit makeLabeledEdit(QWidget* parent, const QString& name, const QString& caption, bool readOnly = false);
-void addRow(QGridLayout* grid, int row, const LabeledEdit& le, int col = 0);
+// Reads the list again and moves to the row just inserted on this connection (LAST_INSERT_ID()), so
+// that the visit recorded is the one highlighted.
+void reloadShowingInserted(vp::EditableGrid* grid);
 
-// Caption, stay-on-top, centred on the screen; fixed size unless `fixed` is false.
-void finishDialog(QDialog* dialog, const QString& caption, const QSize& size, bool fixed = true);
-
-// A list grid: read-only, whole-row selection, alternating rows, bold titles.
-QTableView* makeGrid(QWidget* parent, const QString& name);
-
-// A push button that Enter in a field never presses.
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
-
-void makeRed(QWidget* w, bool bold = true);
-
-// The text with blanks and control characters removed at both ends.
-QString trimControls(const QString& text);
+// Caption, stay-on-top, centred at `size` and resizable (the pick-list dialog of the clean-zone gate).
+void finishResizableDialog(QDialog* dialog, const QString& caption, const QSize& size);
 
 }  // namespace vp::hygiene

@@ -7,11 +7,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/grids.h"
+#include "app/editable_grid.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 #include "hygiene/gate_parts.h"
@@ -23,7 +23,7 @@ namespace {
 const QString kNames = QStringLiteral("SELECT nev FROM tszemelyeknev ORDER BY nev ASC");
 // Newest first; the row just recorded is on top among the visits of its day and minute.
 const QString kList = QStringLiteral(
-    "Select ID,datum,nev,erkezes,tavozas FROM tszemelyek ORDER BY datum DESC, erkezes DESC, ID DESC");
+    "Select datum,nev,erkezes,tavozas FROM tszemelyek ORDER BY datum DESC, erkezes DESC, ID DESC");
 const QString kInsert = QStringLiteral(
     "INSERT INTO tszemelyek (datum,nev,erkezes,tavozas) VALUES (:pdatum,:pnev,:perkezes,:ptavozas)");
 const QString kInsertName = QStringLiteral("INSERT INTO tszemelyeknev (nev) VALUES (:pnev)");
@@ -90,9 +90,14 @@ void Form25::buildUi() {
   root->addWidget(input);
 
   auto* list = new QGroupBox(QStringLiteral(" Eddigi adatok "), this);
-  auto* ll = new QHBoxLayout(list);
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  auto* ll = new QVBoxLayout(list);
+  DBGrid1 = new vp::EditableGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBNavigator1 = new vp::DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                     vp::DBNavigator::Delete | vp::DBNavigator::Post | vp::DBNavigator::Cancel |
+                                         vp::DBNavigator::Refresh);
+  DBNavigator1->setGrid(DBGrid1);
+  ll->addWidget(DBNavigator1, 0, Qt::AlignLeft);
   ll->addWidget(DBGrid1, 1);
   root->addWidget(list, 1);
 
@@ -109,16 +114,9 @@ void Form25::FormCreate() {
   names->setSql(kNames);
   names->open();
   DBLookupComboBox1->bind(vp::DataSourceN(18), 0);
-  vp::bindGrid(DBGrid1, vp::DataSourceN(19));
-  loadList();
-}
-
-void Form25::loadList() {
-  vp::Dataset* q = vp::ZQuery(19);
-  q->setSql(kList);
-  q->open();
-  DBGrid1->setColumnHidden(q->fieldIndex(QStringLiteral("ID")), true);
-  vp::sizeColumns(DBGrid1);
+  DBGrid1->setDataSource(vp::DataSourceN(19));
+  setUpLogGrid(DBGrid1, QStringLiteral("tszemelyek"), kList);
+  DBGrid1->reload();
 }
 
 void Form25::BitBtn1Click() {
@@ -138,7 +136,7 @@ void Form25::Button1Click() {
   ins->setParam(QStringLiteral("perkezes"), erkezes);
   ins->setParam(QStringLiteral("ptavozas"), tavozas);
   ins->execSql();
-  loadList();
+  reloadShowingInserted(DBGrid1);
 }
 
 void Form25::done(int r) {

@@ -8,7 +8,11 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace vp {
+class DBNavigator;
+class EditableGrid;
+}  // namespace vp
 
 namespace vp::hygiene {
 
@@ -29,7 +33,6 @@ class Form25 : public QDialog {
 
  private:
   void buildUi();
-  void loadList();
 
   QLabel* Panel4 = nullptr;
   QDateEdit* DateTimePicker1 = nullptr;
@@ -42,7 +45,8 @@ class Form25 : public QDialog {
   LookupBox* DBLookupComboBox1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* Button1 = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  vp::EditableGrid* DBGrid1 = nullptr;
+  vp::DBNavigator* DBNavigator1 = nullptr;
 };
 
 class Form32 : public QDialog {

@@ -10,11 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/grids.h"
+#include "app/activation.h"
+#include "app/editable_grid.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "db/dataset.h"
 #include "hygiene/parts.h"
 #include "printing/report.h"
@@ -22,7 +23,9 @@
 namespace vp::hygiene {
 
 namespace {
-const QString kList = QStringLiteral("Select * from kabito ORDER BY datum DESC, ID DESC");
+// Every column of the check but its key (the grid adds the key itself, hidden).
+const QString kList = QStringLiteral(
+    "Select datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek from kabito ORDER BY datum DESC, ID DESC");
 const QString kInsert = QStringLiteral(
     "INSERT INTO kabito (datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek) "
     "VALUES (:pdatum,:pfrekvencia,:pfeszultseg,:paramer,:pfenyhang,:pkabmertek)");
@@ -60,8 +63,14 @@ void Form56::buildUi() {
   auto* root = new QHBoxLayout(this);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(10);
-  DBGrid1 = makeGrid(this, QStringLiteral("DBGrid1"));
+  DBGrid1 = new vp::EditableGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBNavigator1 = new vp::DBNavigator(this, QStringLiteral("DBNavigator1"),
+                                     vp::DBNavigator::Insert | vp::DBNavigator::Delete | vp::DBNavigator::Edit |
+                                         vp::DBNavigator::Post | vp::DBNavigator::Refresh,
+                                     Qt::Vertical);
+  DBNavigator1->setGrid(DBGrid1);
+  root->addWidget(DBNavigator1, 0, Qt::AlignTop);
   root->addWidget(DBGrid1, 1);
 
   auto* side = new QWidget(this);
@@ -142,16 +151,20 @@ void Form56::FormCreate() {
   prepareInputs();
   DateTimePicker1->setDate(QDate::currentDate());
   vp::DataSourceN(39)->setDataSet(vp::ZQuery(39));
-  vp::bindGrid(DBGrid1, vp::DataSourceN(39));
-  loadList();
-}
-
-void Form56::loadList() {
-  vp::Dataset* q = vp::ZQuery(39);
-  q->setSql(kList);
-  q->open();
-  DBGrid1->setColumnHidden(q->fieldIndex(QStringLiteral("ID")), true);
-  vp::sizeColumns(DBGrid1);
+  DBGrid1->setDataSource(vp::DataSourceN(39));
+  setUpLogGrid(DBGrid1, QStringLiteral("kabito"), kList);
+  // A row added in the grid starts as a check of the day picked, with the usual answers.
+  auto defaults = [this] {
+    DBGrid1->setInsertDefaults({{QStringLiteral("datum"), DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))},
+                                {QStringLiteral("frekvencia"), QStringLiteral("50")},
+                                {QStringLiteral("fenyhang"), QStringLiteral("igen")},
+                                {QStringLiteral("kabmertek"), QStringLiteral("megfelelő")}});
+  };
+  defaults();
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, defaults);
+  DBGrid1->reload();
+  // Brought back by the user: the checks others recorded meanwhile are listed; what was typed stays.
+  vp::onUserActivation(this, [this] { DBGrid1->reload(); });
 }
 
 void Form56::BitBtn2Click() {
@@ -164,7 +177,7 @@ void Form56::BitBtn2Click() {
   ins->setParam(QStringLiteral("pfenyhang"), ComboBox1->currentText());
   ins->setParam(QStringLiteral("pkabmertek"), ComboBox2->currentText());
   ins->execSql();
-  loadList();
+  reloadShowingInserted(DBGrid1);
   prepareInputs();
 }
 
@@ -184,6 +197,9 @@ void Form56::BitBtn1Click() {
 }
 
 void Form56::done(int r) {
+  // A correction still pending in the list is written before the list's dataset is closed (however the
+  // screen is closed: its close button, Escape, the program).
+  if (DBGrid1->hasPendingEdit()) vp::guarded(this, [this] { DBGrid1->post(); });
   vp::ZQuery(39)->close();
   vp::ZQuery(40)->close();
   QDialog::done(r);

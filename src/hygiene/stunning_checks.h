@@ -9,7 +9,11 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace vp {
+class DBNavigator;
+class EditableGrid;
+}  // namespace vp
 
 namespace vp::hygiene {
 
@@ -38,9 +42,9 @@ class Form56 : public QDialog {
  private:
   void buildUi();
   void prepareInputs();
-  void loadList();
 
-  QTableView* DBGrid1 = nullptr;
+  vp::EditableGrid* DBGrid1 = nullptr;
+  vp::DBNavigator* DBNavigator1 = nullptr;
   QDateEdit* DateTimePicker1 = nullptr;
   QLineEdit* LabeledEdit1 = nullptr;
   QLineEdit* LabeledEdit2 = nullptr;

@@ -12,23 +12,10 @@
 
 #include "app/dates.h"
 #include "app/messages.h"
-#include "hygiene/parts.h"
+#include "app/widgets.h"
 #include "printing/layouts.h"
 
 namespace vp::hygiene {
-
-namespace {
-// Typed and pasted text alike turns into capitals, the cursor staying where it was.
-void upperCase(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& t) {
-    const QString up = t.toUpper();
-    if (up == t) return;
-    const int pos = e->cursorPosition();
-    e->setText(up);
-    e->setCursorPosition(pos);
-  });
-}
-}  // namespace
 
 Form14& Form14::instance() {
   static Form14* f = new Form14;
@@ -71,7 +58,7 @@ void Form14::buildUi() {
   LabeledEdit1 = rsz.edit;
   LabeledEdit2 = pot.edit;
   LabeledEdit3 = eng.edit;
-  for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) upperCase(e);
+  for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) forceUpperCase(e);
   g->addWidget(rsz.label, 1, 0, Qt::AlignRight);
   g->addWidget(LabeledEdit1, 1, 1, 1, 2);
   g->addWidget(pot.label, 2, 0, Qt::AlignRight);

@@ -263,23 +263,30 @@ void Form51::BitBtn2Click() {
 
 // Saving appends this window's new lines to the log as it stands in the database now (read under a row
 // lock), so lines saved meanwhile from another workstation are kept.
-void Form51::BitBtn1Click() {
-  Connection& con = Connection::zcon();
-  const Params id{{QStringLiteral("pID"), Edit2->text()}};
+QString appendTicketOperations(Connection& con, const QString& id, const QStringList& lines, bool* found) {
+  const Params key{{QStringLiteral("pID"), id}};
   TransactionGuard tx(con);
-  QSqlQuery q = con.run(QStringLiteral("SELECT muvelet FROM karbantartas WHERE ID= :pID FOR UPDATE"), id);
-  if (!q.next()) {
+  QSqlQuery q = con.run(QStringLiteral("SELECT muvelet FROM karbantartas WHERE ID= :pID FOR UPDATE"), key);
+  *found = q.next();
+  if (!*found) return {};
+  QString log = withoutTrailingEmptyLines(q.value(0).toString());
+  if (!lines.isEmpty()) {
+    if (!log.isEmpty()) log += u'\n';
+    log += lines.join(u'\n');
+    con.execute(QStringLiteral("UPDATE karbantartas SET muvelet = :pmuvelet  WHERE ID= :pID"),
+                {{QStringLiteral("pmuvelet"), log}, {QStringLiteral("pID"), id}});
+  }
+  tx.commit();
+  return log;
+}
+
+void Form51::BitBtn1Click() {
+  bool found = false;
+  const QString log = appendTicketOperations(Connection::zcon(), Edit2->text(), pending_, &found);
+  if (!found) {
     msg::warning(QStringLiteral("A hibajegy már nem található az adatbázisban."), this);
     return;
   }
-  QString log = withoutTrailingEmptyLines(q.value(0).toString());
-  if (!pending_.isEmpty()) {
-    if (!log.isEmpty()) log += u'\n';
-    log += pending_.join(u'\n');
-    con.execute(QStringLiteral("UPDATE karbantartas SET muvelet = :pmuvelet  WHERE ID= :pID"),
-                {{QStringLiteral("pmuvelet"), log}, {QStringLiteral("pID"), Edit2->text()}});
-  }
-  tx.commit();
   pending_.clear();
   showLog(log);
 }

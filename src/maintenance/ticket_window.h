@@ -16,7 +16,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace vp {
+class Connection;
+}
+
 namespace vp::maintenance {
+
+// Appends lines to a ticket's operation log as it stands in the database now (read under a row lock), so
+// lines saved meanwhile from another workstation are kept. Returns the log as saved; `found` tells whether
+// the ticket is still there (nothing is written when it is not).
+QString appendTicketOperations(Connection& con, const QString& id, const QStringList& lines, bool* found);
 
 class Form51 : public QDialog {
   Q_OBJECT

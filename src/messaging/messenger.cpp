@@ -91,6 +91,17 @@ void ChatModel::clear() {
 
 // Form34
 
+void sendChatMessage(Connection& con, const QDateTime& when, const QString& sender, const QString& receiver,
+                     const QString& typed) {
+  con.execute(QStringLiteral("INSERT INTO chatdb (time,sender,delim,receiver,message) "
+                             "VALUES (:ptime,:psender,:pdelim,:preceiver,:pmessage)"),
+              {{QStringLiteral("ptime"), Form34::timeText(when)},
+               {QStringLiteral("psender"), sender},
+               {QStringLiteral("pdelim"), QStringLiteral("=>")},
+               {QStringLiteral("preceiver"), receiver},
+               {QStringLiteral("pmessage"), Form34::messageText(typed)}});
+}
+
 QString Form34::timeText(const QDateTime& t) {
   return shortDate(t.date()) + u' ' + t.time().toString(QStringLiteral("H:mm:ss"));
 }
@@ -411,14 +422,7 @@ void Form34::Edit1KeyDown() {
     msg::warning(QStringLiteral("Válasszon címzettet a regisztrált felhasználók közül."), this);
     return;
   }
-  Connection::zcon().execute(
-      QStringLiteral("INSERT INTO chatdb (time,sender,delim,receiver,message) "
-                     "VALUES (:ptime,:psender,:pdelim,:preceiver,:pmessage)"),
-      {{QStringLiteral("ptime"), timeText(QDateTime::currentDateTime())},
-       {QStringLiteral("psender"), sender},
-       {QStringLiteral("pdelim"), QStringLiteral("=>")},
-       {QStringLiteral("preceiver"), receiver},
-       {QStringLiteral("pmessage"), messageText(Edit1->text())}});
+  sendChatMessage(Connection::zcon(), QDateTime::currentDateTime(), sender, receiver, Edit1->text());
   loadNewMessages();
   Edit1->clear();
   Edit1->setFocus();

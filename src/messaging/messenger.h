@@ -14,7 +14,16 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
+class QDateTime;
+
 namespace vp {
+
+class Connection;
+
+// Stores one message of the messenger: its time text, sender, receiver and the typed text as the
+// messenger keeps it (Form34::timeText, Form34::messageText).
+void sendChatMessage(Connection& con, const QDateTime& when, const QString& sender, const QString& receiver,
+                     const QString& typed);
 
 // The messages shown in the grid, newest first; new ones are put on top as they are read.
 class ChatModel : public QAbstractTableModel {

@@ -55,6 +55,20 @@ QLabel* caption(QWidget* parent, const QString& text, bool bold = true) {
 }
 }  // namespace
 
+void writeOutLine(vp::Dataset* ins, const WriteOutLine& line) {
+  ins->setSql(kInsert);
+  ins->setParam(QStringLiteral("ptenyeszto"), line.tenyeszto);
+  ins->setParam(QStringLiteral("pcim"), line.cim);
+  ins->setParam(QStringLiteral("pkdb"), line.kdb);
+  ins->setParam(QStringLiteral("pbervagas"), line.bervagas);
+  ins->setParam(QStringLiteral("psorszi"), line.sorszIntra);
+  ins->setParam(QStringLiteral("pkod"), line.kod);
+  ins->setParam(QStringLiteral("psorszam"), line.sorszam);
+  ins->setParam(QStringLiteral("pokod"), line.okod);
+  ins->setParam(QStringLiteral("pasp"), line.asp);
+  ins->execSql();
+}
+
 int Form24::runningTotal() { return g_total; }
 
 QString Form24::countryFromCounty(const QString& megye) {
@@ -331,18 +345,17 @@ void Form24::writeLine() {
   const int first = nextNo_;
   const QString range = QStringLiteral("%1 - %2").arg(first).arg(first + n - 1);
   BitBtn1->setEnabled(true);
-  vp::Dataset* ins = vp::ZQuery(15);
-  ins->setSql(kInsert);
-  ins->setParam(QStringLiteral("ptenyeszto"), Edit6->text());
-  ins->setParam(QStringLiteral("pcim"), Edit7->text());
-  ins->setParam(QStringLiteral("pkdb"), trimControls(Edit5->text()));
-  ins->setParam(QStringLiteral("pbervagas"), trimControls(Edit9->text()));
-  ins->setParam(QStringLiteral("psorszi"), trimControls(Edit1->text()));
-  ins->setParam(QStringLiteral("pkod"), trimControls(Edit10->text()));
-  ins->setParam(QStringLiteral("psorszam"), range);
-  ins->setParam(QStringLiteral("pokod"), countryCode_);
-  ins->setParam(QStringLiteral("pasp"), trimControls(Edit12->text()));
-  ins->execSql();
+  WriteOutLine line;
+  line.tenyeszto = Edit6->text();
+  line.cim = Edit7->text();
+  line.kdb = trimControls(Edit5->text());
+  line.bervagas = trimControls(Edit9->text());
+  line.sorszIntra = trimControls(Edit1->text());
+  line.kod = trimControls(Edit10->text());
+  line.sorszam = range;
+  line.okod = countryCode_;
+  line.asp = trimControls(Edit12->text());
+  writeOutLine(vp::ZQuery(15), line);
   range_ = range;
   g_total += n;
   Edit8->setText(QString::number(g_total));
@@ -399,8 +412,23 @@ void Form24::Timer1Timer() {
     Timer1->stop();
     Label8->setText(QStringLiteral("Frissítés"));
     Label8->repaint();
-    loadOpenDeliveries();
-    restartTimer();
+    // The countdown starts again whatever the reload meets; a failure is shown once while it lasts
+    // (the database may be away for a while, the screen stays open).
+    struct Restart {
+      Form24* f;
+      ~Restart() { f->restartTimer(); }
+    } restart{this};
+    try {
+      loadOpenDeliveries();
+      reloadFailing_ = false;
+    } catch (const Error& e) {
+      const bool first = !reloadFailing_;
+      reloadFailing_ = true;
+      if (first)
+        vp::showError(QStringLiteral("A nyitott szállítmányok frissítése nem sikerült: ") + e.summary() +
+                          QStringLiteral(" A program a következő időszakban újra próbálkozik."),
+                      e.detail(), this);
+    }
   }
 }
 

@@ -11,7 +11,18 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
+namespace vp {
+class Dataset;
+}
+
 namespace vp::slaughter {
+
+// One line of the write-out list temp_kiir, the values as the screen holds them.
+struct WriteOutLine {
+  QString tenyeszto, cim, kdb, bervagas, sorszIntra, kod, sorszam, okod, asp;
+};
+// Writes the line through `ins` (the screen's shared query, or a query of another connection).
+void writeOutLine(Dataset* ins, const WriteOutLine& line);
 
 class Form24 : public QDialog {
   Q_OBJECT
@@ -89,6 +100,7 @@ class Form24 : public QDialog {
   QString countryCode_;
   int countdown_ = 120;
   bool closed_ = false;
+  bool reloadFailing_ = false;  // the timed reload has failed and said so once
 };
 
 }  // namespace vp::slaughter

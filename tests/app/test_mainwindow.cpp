@@ -373,6 +373,10 @@ class TestMainWindow : public QObject {
       return s;
     });
     form_->PopupNotifier1Close();
+    QCOMPARE(made, 0);  // nobody has logged in: closing the notice opens nothing
+    form_->setEnabled(true);
+    form_->PopupNotifier1Close();
+    form_->setEnabled(false);
     QCOMPARE(made, 1);
     QCOMPARE(caption, QStringLiteral("Egy rém egyszerű Üzenetküldő"));
   }
@@ -410,7 +414,9 @@ class TestMainWindow : public QObject {
       }
       screen.reject();
     });
+    form_->setEnabled(true);  // a user has logged in
     screen.exec();
+    form_->setEnabled(false);
     QVERIFY(shown);
     QVERIFY2(closed, "the notice took no click while a modal screen was open");
     QCOMPARE(made, 1);

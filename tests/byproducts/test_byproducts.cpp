@@ -91,7 +91,7 @@ void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString&
   auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
   QVERIFY2(ed, qPrintable(field));
   ed->selectAll();
-  ed->insert(text);
+  QTest::keyClicks(ed, text);
   if (key) QTest::keyClick(ed, Qt::Key(key));
 }
 
@@ -443,6 +443,8 @@ class TestByproducts : public QObject {
     const QString question = QStringLiteral("Törli a rekordot?");
     QTest::newRow("weight edited, Enter") << "enter" << QStringList{"900", "1750"} << "2650" << QStringList{};
     QTest::newRow("weight edited, post") << "post" << QStringList{"900", "1750"} << "2650" << QStringList{};
+    QTest::newRow("letters kept out of the weight") << "letters" << QStringList{"90", "1750"} << "1840"
+                                                    << QStringList{};
     QTest::newRow("weight edited, Escape") << "escape" << QStringList{"1750", "1750"} << "3500" << QStringList{};
     QTest::newRow("deleted, Yes") << "yes" << QStringList{"1750"} << "1750" << QStringList{question};
     QTest::newRow("deleted, No") << "no" << QStringList{"1750", "1750"} << "3500" << QStringList{question};
@@ -466,6 +468,8 @@ class TestByproducts : public QObject {
     g->setCurrentIndex(g->model()->index(1, g->dataSet()->fieldIndex(QStringLiteral("Suly"))));
     if (action == QStringLiteral("enter")) {
       typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("900"), Qt::Key_Return);
+    } else if (action == QStringLiteral("letters")) {
+      typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("9x0"), Qt::Key_Return);
     } else if (action == QStringLiteral("post")) {
       typeCell(g, 1, QStringLiteral("Suly"), QStringLiteral("900"));
       nav->button(vp::DBNavigator::Post)->click();

@@ -123,6 +123,26 @@ inline void clickSerial(QWidget* screen, const char* gridName, const QString& se
   clickRow(g, r, dbl);
 }
 
+// Corrects a cell of an editable grid as a person does: a double click on the cell (through the window),
+// the text typed over the old one, then Enter (through the window too, so a modal screen's blocking
+// applies). False when the cell opens no editor.
+inline bool typeIntoCell(QTableView* g, int row, const QString& field, const QString& text) {
+  QWidget* top = g->window();
+  if (!top->isVisible()) top->show();
+  top->activateWindow();
+  QApplication::processEvents();
+  const QModelIndex at = g->model()->index(row, column(g, field));
+  g->scrollTo(at);
+  windowClick(g->viewport(), g->visualRect(at).center(), true);
+  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  if (!ed) return false;
+  ed->selectAll();
+  ed->insert(text);  // (QTest types ASCII only)
+  QTest::keyClick(top->windowHandle(), Qt::Key_Return);
+  QApplication::processEvents();
+  return true;
+}
+
 inline QString run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);

@@ -1,7 +1,9 @@
 // Form44 (closing with the QR label, dispatch, contents list, stock), Form55 (casing lists and
 // documents) and Form57 (packaging materials).
 #include <QImage>
+#include <memory>
 
+#include "app/editable_grid.h"
 #include "casings/casing_lists.h"
 #include "casings/closing.h"
 #include "casings/containers.h"
@@ -307,6 +309,63 @@ class TestCasingClosing : public QObject {
     QCOMPARE(f.frReport1GetValue(QStringLiteral("osszeskg")), QStringLiteral("17.5"));
     QVERIFY2(log.errors() == 0, qPrintable(log.texts()));
     vp::test::screenshot(&f, QStringLiteral("Form57"));
+  }
+
+  // The lists corrected in place (the dispatch list, the purchases): Enter writes the one row edited,
+  // of two identical ones; numbers and dates take what recording takes; the serial stays as issued.
+  void gridCorrections_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // empty: refused, the row keeps its value
+    QTest::newRow("quantity, decimal comma") << "Form44" << "db" << " 12,5" << "12.5";
+    QTest::newRow("quantity not a number") << "Form44" << "db" << "sok" << "";
+    QTest::newRow("use-by not a day") << "Form44" << "fogyaszthato" << "2025-02-30" << "";
+    QTest::newRow("use-by") << "Form44" << "fogyaszthato" << "2025-02-28" << "2025-02-28";
+    QTest::newRow("serial") << "Form44" << "sorszam" << "9/24" << "";
+    QTest::newRow("weight, decimal comma") << "Form57" << "kg" << "6,5" << "6.5";
+    QTest::newRow("pieces not a number") << "Form57" << "mennyiseg" << "sok" << "";
+    QTest::newRow("invoice") << "Form57" << "szamlaszam" << "SZ-2" << "SZ-2";
+  }
+  void gridCorrections() {
+    QFETCH(QString, screen);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const bool dispatchList = screen == u"Form44";
+    const QString table = dispatchList ? QStringLiteral("belsorsz") : QStringLiteral("csomagolo");
+    if (dispatchList) {
+      for (int i = 0; i < 2; ++i)
+        fx::addContainer(QStringLiteral("1/24"), QStringLiteral("gyomor"), QStringLiteral("2024-03-01"), {}, QStringLiteral("10"));
+    } else {
+      vp::test::sql(QStringLiteral("INSERT INTO csomagolo (datum,szamlaszam,megnev,mennyiseg,kg,kod) VALUES "
+                                   "('2024-03-01','SZ-1','Fólia','100','12','K-1'), ('2024-03-01','SZ-1','Fólia','100','12','K-1')"));
+    }
+    auto value = [&](qint64 id) {
+      return fx::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :p").arg(field, table), {{QStringLiteral("p"), id}})
+          .toString();
+    };
+    vp::test::ProgramDir dir;
+    fx::preparePrinting(dir, dir.file(QStringLiteral("pdf")));
+    vp::test::MessageLog log;
+    std::unique_ptr<QDialog> f(dispatchList ? static_cast<QDialog*>(new Form44) : new Form57);
+    auto* g = qobject_cast<vp::EditableGrid*>(fx::grid(f.get(), dispatchList ? "DBGrid2" : "DBGrid1"));
+    QVERIFY(g);
+    QCOMPARE(g->rowCount(), 2);
+    QVERIFY(g->isColumnHidden(fx::column(g, QStringLiteral("ID"))));
+    const qint64 edited = g->rowId(0), twin = g->rowId(1);
+    const QString before = value(edited);
+    QCOMPARE(value(twin), before);
+    const bool typedIn = fx::typeIntoCell(g, 0, field, typed);
+    if (stored.isEmpty()) {
+      QTRY_VERIFY(!typedIn || log.contains(QStringLiteral("nem fogadható el")));
+      QCOMPARE(value(edited), before);
+    } else {
+      QVERIFY(typedIn);
+      QTRY_COMPARE(value(edited), stored);
+      QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    }
+    QCOMPARE(value(twin), before);
   }
 
   // The totals statements run on a server that enforces full grouping.

@@ -1,4 +1,5 @@
 // Form42 (serial issue), Form54 (worker register), Form46 (tracking window) and Form43 (daily fills).
+#include "app/messages.h"
 #include "app/screens.h"
 #include "app/subsystems.h"
 #include "casings/container_tracking.h"
@@ -7,6 +8,8 @@
 #include "casings/serial_issue.h"
 #include "casings/worker_register.h"
 #include "fixtures.h"
+
+#include <QToolButton>
 
 using namespace vp::casings;
 
@@ -271,6 +274,19 @@ class TestCasingSerials : public QObject {
     QVERIFY(fx::edit(&workers, "LabeledEdit1")->text().isEmpty());
     fx::windowClick(fx::button(&workers, "BitBtn1"));
     QVERIFY2(log.contains(QStringLiteral("Nevet kell megadni a rögzítéshez")), qPrintable(log.texts()));
+    // A name corrected in the register's grid (Enter writes it) reaches the makers list too; the key
+    // stays hidden.
+    QTableView* names = fx::grid(&workers, "DBGrid1");
+    QVERIFY(names->isColumnHidden(fx::column(names, QStringLiteral("ID"))));
+    log.clear();
+    QVERIFY(fx::typeIntoCell(names, fx::rowOf(names, QStringLiteral("nev"), QStringLiteral("Nagy Péter")), QStringLiteral("nev"),
+                             QStringLiteral("Nagy Pál")));
+    QTRY_COMPARE(fx::scalar(QStringLiteral("SELECT GROUP_CONCAT(nev) FROM bdolgozo")).toString(), QStringLiteral("Nagy Pál"));
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(fx::combo(f, "DBLookupComboBox1")->findText(QStringLiteral("Nagy Pál")), 0);
+    QVERIFY(fx::typeIntoCell(names, 0, QStringLiteral("nev"), QStringLiteral("  ")));
+    QTRY_VERIFY2(log.contains(QStringLiteral("nem fogadható el")), qPrintable(log.texts()));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT GROUP_CONCAT(nev) FROM bdolgozo")).toString(), QStringLiteral("Nagy Pál"));
     vp::test::screenshot(&workers, QStringLiteral("Form54"));
     workers.hide();
 
@@ -335,7 +351,10 @@ class TestCasingSerials : public QObject {
     QCOMPARE(fx::columnTexts(fx::grid(&f, "DBGrid1"), QStringLiteral("sorsz_intra")), QStringList{QStringLiteral("SZ-44")});
     vp::test::screenshot(&f, QStringLiteral("Form43"));
     log.answers.push_back(QMessageBox::Yes);
-    QTest::mouseClick(fx::button(&f, "DBNavigator1Delete"), Qt::LeftButton);
+    auto* del = f.findChild<QToolButton*>(QStringLiteral("DBNavigator1Delete"));
+    QVERIFY(del && del->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(log.count(), 1);  // asked once
     QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM beltetel WHERE sorszam='9/24'")).toInt(), 1);
     QCOMPARE(fills->model()->rowCount(), 1);
 
@@ -354,6 +373,39 @@ class TestCasingSerials : public QObject {
     vp::casings::unlockContainer(vp::Connection::zcon(), open);
     Form43 again;
     QCOMPARE(fx::combo(&again, "DBLookupComboBox1")->count(), 2);
+  }
+  // The day to book starts from today each time the user comes back to the screen; the program's own
+  // message box over it leaves the chosen day alone.
+  void dailyFillDayBackToToday() {
+    fx::addContainer(QStringLiteral("8/24"), QStringLiteral("vakbél"));
+    Form43 f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QDateEdit* day = fx::picker(&f, "DateTimePicker1");
+    QTRY_COMPARE(day->date(), QDate::currentDate());
+    day->setDate(QDate(2024, 3, 4));
+
+    vp::msg::setResponder({});
+    QTimer::singleShot(0, [] {
+      QTRY_VERIFY(QApplication::activeModalWidget());
+      QApplication::activeModalWidget()->close();
+    });
+    vp::msg::info(QStringLiteral("Üzenet"), &f);
+    if (QApplication::activeWindow() != &f) f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QApplication::processEvents();
+    QCOMPARE(day->date(), QDate(2024, 3, 4));
+
+    // The user goes to another screen and comes back.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(day->date(), QDate::currentDate());
   }
 };
 

@@ -4,12 +4,16 @@
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
+#include <memory>
 
+#include "app/editable_grid.h"
 #include "fixtures.h"
 #include "hygiene/clean_zone_gate.h"
 #include "hygiene/dirty_zone_gate.h"
 #include "hygiene/gate_parts.h"
 #include "hygiene/personnel_entrance.h"
+#include "hygiene/stunning_checks.h"
 
 using namespace vp::hygiene;
 
@@ -22,6 +26,17 @@ void onNextDialog(std::function<void(QWidget*)> fill) {
     fill(d);
   });
 }
+// Types into a grid cell as a person does and presses Enter.
+void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString& text) {
+  const QModelIndex at = g->model()->index(row, fx::columnOf(g, field));
+  g->setCurrentIndex(at);
+  g->edit(at);
+  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  QVERIFY(ed);
+  ed->selectAll();
+  ed->insert(text);
+  QTest::keyClick(ed, Qt::Key_Return);
+}
 QRadioButton* timeItem(QWidget* screen, int i) {
   return fx::child<QRadioButton>(screen, qPrintable(QStringLiteral("RadioGroup1Item%1").arg(i)));
 }
@@ -31,8 +46,9 @@ class TestGateLogs : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { VP_TRY(vp::test::setUpDatabase()); }
+  void cleanup() { Form56::setRandomSource({}); }
   void init() {
-    VP_TRY(vp::test::truncate({QStringLiteral("tszemelyek"), QStringLiteral("tszemelyeknev"), QStringLiteral("tceg"),
+    VP_TRY(vp::test::truncate({QStringLiteral("kabito"), QStringLiteral("tszemelyek"), QStringLiteral("tszemelyeknev"), QStringLiteral("tceg"),
                                QStringLiteral("trendszam"), QStringLiteral("tisztaovezeti"),
                                QStringLiteral("szennyesbelfold"), QStringLiteral("szennyeskulfold"),
                                QStringLiteral("beszallitasok")}));
@@ -65,6 +81,86 @@ class TestGateLogs : public QObject {
     QCOMPARE(fx::cell(g, 0, QStringLiteral("nev")), QStringLiteral("Nagy Béla"));
     QCOMPARE(fx::cell(g, 2, QStringLiteral("nev")), QStringLiteral("Régi Ember"));
     vp::test::screenshot(&f, QStringLiteral("Form25"));
+  }
+
+  // The logs corrected in place: each screen's list is an editable grid keyed by the hidden ID, with the
+  // navigator buttons of its screen. Two identical visits recorded are two rows, the newer on top and
+  // highlighted; an edit of one of them changes that one only; a delete in the grid removes one and
+  // leaves the other; a correction still pending when the screen closes is written.
+  void editableLists_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("buttons");
+    using N = vp::DBNavigator;
+    QTest::newRow("Form25") << "Form25" << "Button1" << "tszemelyek"
+                            << QStringList{"datum", "nev", "erkezes", "tavozas"} << "nev"
+                            << int(N::Delete | N::Post | N::Cancel | N::Refresh);
+    QTest::newRow("Form31") << "Form31" << "Button1" << "tisztaovezeti"
+                            << QStringList{"datum", "ceg", "rendszam", "erkezes", "tavozas"} << "rendszam"
+                            << int(N::Delete | N::Post | N::Cancel | N::Refresh);
+    QTest::newRow("Form56") << "Form56" << "BitBtn2" << "kabito"
+                            << QStringList{"datum", "frekvencia", "feszultseg", "aramer", "fenyhang", "kabmertek"}
+                            << "feszultseg" << int(N::Insert | N::Delete | N::Edit | N::Post | N::Refresh);
+  }
+  void editableLists() {
+    QFETCH(QString, screen);
+    QFETCH(QString, record);
+    QFETCH(QString, table);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, field);
+    QFETCH(int, buttons);
+    vp::test::sql(QStringLiteral("INSERT INTO tszemelyeknev (nev) VALUES ('Kiss Anna')"));
+    vp::test::sql(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('Alfa Kft.')"));
+    vp::test::sql(QStringLiteral("INSERT INTO trendszam (rendszam) VALUES ('AAA-111')"));
+    Form56::setRandomSource([](int) { return 0; });
+    vp::test::MessageLog log;
+    std::unique_ptr<QDialog> f;
+    if (screen == QLatin1String("Form25")) f = std::make_unique<Form25>();
+    if (screen == QLatin1String("Form31")) f = std::make_unique<Form31>();
+    if (screen == QLatin1String("Form56")) f = std::make_unique<Form56>();
+    for (const char* box : {"DBLookupComboBox1", "DBLookupComboBox2"})
+      if (auto* c = f->findChild<QComboBox*>(QLatin1String(box))) c->setCurrentIndex(0);
+    f->show();
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+    fx::click(f.get(), qPrintable(record));
+    fx::click(f.get(), qPrintable(record));
+    QCOMPARE(fx::scalar(countSql).toInt(), 2);
+    auto* g = fx::child<vp::EditableGrid>(f.get(), "DBGrid1");
+    QCOMPARE(fx::columns(g), shown);
+    QCOMPARE(g->rowCount(), 2);
+    QVERIFY(g->rowId(0) > g->rowId(1));
+    QCOMPARE(g->currentRowIndex(), 0);  // the visit just recorded
+    auto* nav = fx::child<vp::DBNavigator>(f.get(), "DBNavigator1");
+    QCOMPARE(int(nav->buttons()), buttons);
+    // An edit of the older of the two identical rows.
+    const qint64 older = g->rowId(1);
+    const QString was = fx::cell(g, 1, field);
+    typeCell(g, 1, field, QStringLiteral("JAVÍTOTT"));
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QTRY_COMPARE(fx::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(field, table).arg(older)).toString(),
+                 QStringLiteral("JAVÍTOTT"));
+    QCOMPARE(fx::scalar(countSql + QStringLiteral(" WHERE %1 = :v").arg(field), {{QStringLiteral("v"), was}}).toInt(), 1);
+    // A delete of the edited one after the question; the other stays.
+    g->selectId(older);
+    nav->button(vp::DBNavigator::Delete)->click();
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(log.shown.first().text, QStringLiteral("Törli a kijelölt sort?"));
+    QCOMPARE(fx::scalar(countSql).toInt(), 1);
+    QCOMPARE(fx::scalar(countSql + QStringLiteral(" WHERE %1 = :v").arg(field), {{QStringLiteral("v"), was}}).toInt(), 1);
+    QCOMPARE(g->rowCount(), 1);
+    // "No" keeps the last one.
+    log.answers.push_back(QMessageBox::No);
+    nav->button(vp::DBNavigator::Delete)->click();
+    QCOMPARE(fx::scalar(countSql).toInt(), 1);
+    // A correction left pending is written when the screen is closed with Escape.
+    g->setCurrentValue(field, QStringLiteral("UTOLSÓ"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT %1 FROM %2").arg(field, table)).toString(), QStringLiteral("UTOLSÓ"));
+    QCOMPARE(log.count(), 2);
   }
 
   // A new name appears in the open screen's list at once and is chosen; an empty one is refused.
@@ -132,6 +228,7 @@ class TestGateLogs : public QObject {
     fx::click(&f, "Button1");
     QCOMPARE(fx::rows(QStringLiteral("SELECT datum,ceg,rendszam,erkezes,tavozas FROM tisztaovezeti")),
              QStringList{QStringLiteral("2026-12-16|Béta Zrt.|CCC-333|00:00|00:00")});
+    vp::test::screenshot(&f, QStringLiteral("Form31"));
   }
 
   // "+N óra" wraps past midnight onto the next day's hour on the clean-zone screen; the choice stays

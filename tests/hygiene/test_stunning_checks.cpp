@@ -1,7 +1,9 @@
 // Form56, the stunning-device checks: the prepared measurements, typed values that survive message
 // boxes and the preview, the record, and the print of a date interval.
 #include <QDateEdit>
+#include <QToolButton>
 
+#include "app/editable_grid.h"
 #include "fixtures.h"
 #include "hygiene/stunning_checks.h"
 #include "printing/preview.h"
@@ -90,6 +92,91 @@ class TestStunningChecks : public QObject {
     QCOMPARE(log.count(), 1);
     vp::test::screenshot(&f, QStringLiteral("Form56"));
     f.close();
+  }
+
+  // A check added in the grid with the navigator starts as one of the day picked with the usual
+  // answers; the cells typed are written on "post"; the key column is never shown.
+  void insertInTheGrid() {
+    vp::test::MessageLog log;
+    Form56 f;
+    f.show();
+    fx::child<QDateEdit>(&f, "DateTimePicker1")->setDate(QDate(2026, 11, 3));
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    auto* nav = fx::child<vp::DBNavigator>(&f, "DBNavigator1");
+    nav->button(vp::DBNavigator::Insert)->click();
+    QVERIFY(g->isInserting());
+    g->setCurrentValue(QStringLiteral("feszultseg"), QStringLiteral("228"));
+    g->setCurrentValue(QStringLiteral("aramer"), QStringLiteral("1.31"));
+    nav->button(vp::DBNavigator::Post)->click();
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(fx::rows(QStringLiteral("SELECT datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek FROM kabito")),
+             QStringList{QStringLiteral("2026-11-03|50|228|1.31|igen|megfelelő")});
+    QCOMPARE(g->rowCount(), 1);
+    QVERIFY(!fx::columns(g).contains(QStringLiteral("ID"), Qt::CaseInsensitive));
+    f.close();
+  }
+
+  // The list is read again when the user brings the screen back (a check recorded meanwhile at another
+  // workstation appears), not after the screen's own messages; the values typed stay either way.
+  void broughtBackByTheUser() {
+    const QString ins = QStringLiteral("INSERT INTO kabito (datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek) "
+                                       "VALUES ('2026-12-02','50','229','1.30','igen','megfelelő')");
+    vp::test::sql(ins);
+    vp::test::MessageLog log;
+    Form56 f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    fx::child<QDateEdit>(&f, "DateTimePicker1")->setDate(QDate(2026, 12, 1));
+    fx::edit(&f, "LabeledEdit2")->setText(QStringLiteral("231"));
+    vp::test::sql(ins);  // another workstation
+    log.answers.push_back(QMessageBox::No);
+    fx::child<vp::DBNavigator>(&f, "DBNavigator1")->button(vp::DBNavigator::Delete)->click();
+    if (QApplication::activeWindow() != &f) f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::qWait(20);
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(g->rowCount(), 1);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(g->rowCount(), 2);
+    QCOMPARE(fx::edit(&f, "LabeledEdit2")->text(), QStringLiteral("231"));
+    QCOMPARE(fx::child<QDateEdit>(&f, "DateTimePicker1")->date(), QDate(2026, 12, 1));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM kabito")).toInt(), 2);
+    f.close();
+  }
+
+  // A correction typed into the list and not yet posted is written when the screen is closed, by its
+  // close button or by Escape in a field.
+  void pendingEditWrittenOnClose_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void pendingEditWrittenOnClose() {
+    QFETCH(bool, escape);
+    vp::test::sql(QStringLiteral("INSERT INTO kabito (datum,frekvencia,feszultseg,aramer,fenyhang,kabmertek) "
+                                 "VALUES ('2026-12-02','50','229','1.30','igen','megfelelő')"));
+    vp::test::MessageLog log;
+    Form56 f;
+    f.show();
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    g->setCurrentIndex(g->model()->index(0, 0));
+    g->setCurrentValue(QStringLiteral("feszultseg"), QStringLiteral("232"));
+    QVERIFY(g->hasPendingEdit());
+    if (escape)
+      QTest::keyClick(fx::edit(&f, "LabeledEdit1"), Qt::Key_Escape);
+    else
+      f.close();
+    QVERIFY(!f.isVisible());
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT feszultseg FROM kabito")).toString(), QStringLiteral("232"));
   }
 
   // The print between two days includes both days, newest first, and names the interval.
