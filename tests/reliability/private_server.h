@@ -4,6 +4,7 @@
 // until the program's session is blocked inside a statement, then kills the session or restarts the server.
 #pragma once
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
@@ -44,6 +45,14 @@ class PrivateServer {
     port_ = probe.serverPort();
     probe.close();
     if (!helper(QStringLiteral("mdb_start \"$1\" \"$2\""), error)) return false;
+    // Should this test program end without stopping the server (a crash, a time-out), a watcher stops it
+    // and removes its folder.
+    QProcess::startDetached(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"),
+         QStringLiteral(". \"$0/scripts/lib/mariadb.sh\" && while kill -0 \"$2\" 2>/dev/null; do sleep 1; done; "
+                        "mdb_stop \"$1\"; rm -rf \"$1\""),
+         sourceDir(), dir_.path(), QString::number(QCoreApplication::applicationPid())});
     params_.host = QStringLiteral("127.0.0.1");
     params_.port = port_;
     params_.user = QStringLiteral("vpfault");
