@@ -27,6 +27,10 @@ function(vp_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(VP_SANITIZE)
+    # Instrumented code runs a few times slower.
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")
+  endif()
   # Offscreen, on the plant's common office screen (1366 × 768) rather than the platform's 800 × 600.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/office-screen.json;VEZERLOPULT_TEST_NAME=${name}")

@@ -1,4 +1,5 @@
 #include "db/connection.h"
+#include "db/refusals.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -157,6 +158,20 @@ void Connection::refuseIfTransactionLost(const QString& sql) const {
                 QStringLiteral("2013"));
 }
 
+namespace {
+// The declared length of a text column of the connection's database; 0 when unknown.
+int columnLength(const QSqlDatabase& db, const QString& table, const QString& column) {
+  if (table.isEmpty()) return 0;
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"));
+  q.addBindValue(table);
+  q.addBindValue(column);
+  if (!q.exec() || !q.next()) return 0;
+  return q.value(0).toInt();
+}
+}  // namespace
+
 void Connection::fail(const QString& message, const QString& code, const QString& sql) {
   const bool lost = isConnectionLostCode(code);
   const bool hadTransaction = inTransaction_;
@@ -164,8 +179,19 @@ void Connection::fail(const QString& message, const QString& code, const QString
   QString detail = message + QStringLiteral("\n\n") + sql;
   if (lost && hadTransaction)
     detail += QStringLiteral("\n\nThe open transaction was lost with the connection; nothing of it was saved.");
-  throw DbError(lost ? connectionLostText() : QStringLiteral("Adatbázis hiba történt."), detail, code);
+  QString summary = lost ? connectionLostText() : QString();
+  if (!lost) {
+    // A value the server refused (too long, not a number, not a date): the user learns which field and
+    // why, in words, whichever screen wrote it.
+    const QString column = refusedColumn(message);
+    int maxLength = 0;
+    if (code == u"1406" && !column.isEmpty() && isOpen()) maxLength = columnLength(database(), writtenTable(sql), column);
+    summary = refusalText(code, column, maxLength);
+  }
+  if (summary.isEmpty()) summary = QStringLiteral("Adatbázis hiba történt.");
+  throw DbError(summary, detail, code);
 }
+
 
 namespace {
 // A value as a literal of the statement's text, escaped by the client library for the session.

@@ -189,7 +189,10 @@ void writeSst(Bytes& g, const QVector<QString>& strings, quint32 total) {
     qsizetype done = 0;
     while (done < s.size()) {
       const qsizetype fit = (kMaxRecord - rec.size()) / charBytes;
-      const qsizetype n = std::min(fit, s.size() - done);
+      qsizetype n = std::min(fit, s.size() - done);
+      // A character outside the BMP (an emoji) is two UTF-16 units: its halves stay in one record, since
+      // readers decode each record's piece on its own.
+      if (n > 1 && done + n < s.size() && s[done + n - 1].isHighSurrogate()) --n;
       appendChars(rec, s, done, n, c);
       done += n;
       if (done < s.size()) {
@@ -229,7 +232,7 @@ void writeXls(const QString& path, const Table& table) {
   quint32 total = 0;
   // `total` counts the LABELSST records (every reference), `strings` the distinct texts.
   auto sst = [&](QString s) -> quint32 {
-    if (s.size() > kMaxChars) s.truncate(kMaxChars);
+    if (s.size() > kMaxChars) s.truncate(s[kMaxChars - 1].isHighSurrogate() ? kMaxChars - 1 : kMaxChars);
     auto it = index.constFind(s);
     if (it != index.constEnd()) return *it;
     const quint32 n = quint32(strings.size());

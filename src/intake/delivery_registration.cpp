@@ -612,9 +612,9 @@ void Form10::record() {
   const QString count = LabeledEdit6->text().trimmed();
   // The head count column holds whole numbers: say so before the database refuses it.
   bool countOk = false;
-  count.toInt(&countOk);
-  if (!countOk) {
-    throw InputError(QStringLiteral("A mennyiség („%1”) nem egész szám. A beszállítás nem lett rögzítve, "
+  const int head = count.toInt(&countOk);
+  if (!countOk || head <= 0) {  // a lot holds at least one head
+    throw InputError(QStringLiteral("A mennyiség („%1”) nem pozitív egész szám. A beszállítás nem lett rögzítve, "
                                     "bárca nem készült.")
                          .arg(count),
                      QStringLiteral("db: \"%1\" is an invalid integer").arg(count));

@@ -152,6 +152,10 @@ void Form60::BitBtn1Click() {
   }
   // The head count is a whole number column: anything else is refused here, before anything is written.
   const int db = fieldNumber(QStringLiteral("Mennyiség:"), LabeledEdit1->text());
+  if (db <= 0) {
+    vp::msg::warning(QStringLiteral("A darabszám csak pozitív egész szám lehet; „%1” nem az.").arg(LabeledEdit1->text().trimmed()), this);
+    return;
+  }
   vp::Dataset* ins = vp::ZQuery(50);
   ins->setSql(kInsert);
   ins->setParam(QStringLiteral("pdatum"), day);

@@ -25,6 +25,11 @@ QString issuedText(Connection& con, const QString& sorszIntra) {
 
 BookingResult bookIssue(Connection& con, const Issue& issue, const std::function<void()>& afterLock) {
   BookingResult result;
+  // Head are issued in whole, positive numbers: a zero or negative issue would lower the delivery's total.
+  if (issue.db <= 0)
+    throw InputError(QStringLiteral("A kiadott darabszám csak pozitív egész szám lehet (%1 nem az); a vágás nincs rögzítve.")
+                         .arg(issue.db),
+                     QStringLiteral("head count %1 <= 0").arg(issue.db));
   TransactionGuard tx(con);
 
   // The serial's delivery rows first: whoever holds them books, the other workstation waits here.
