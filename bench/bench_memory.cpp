@@ -127,6 +127,7 @@ void report(const char* name, const Figures& f) {
 int main(int argc, char** argv) {
   if (argc > 1 && qstrcmp(argv[1], "measure") == 0) return measureMode(argc, argv);
   QCoreApplication app(argc, argv);
+  vp::keepCNumericLocale();  // the figures are printed with "."
   const QString plant = Settings::current().dbParams().database;
   const QString stress = plant + QStringLiteral("_stress");
   report("form2_memory", measureIn(plant));

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && qstrcmp(argv[1], "program") == 0) return programMode(argc, argv);
   if (argc > 1 && qstrcmp(argv[1], "baseline") == 0) return baselineMode(argc, argv);
   QCoreApplication app(argc, argv);
+  vp::keepCNumericLocale();  // the figures are printed with "."
   const int runs = bench::runs(5);
   double program = 1e300, baseline = 1e300;
   // Alternated, so that both see the same state of the machine; the first run of each warms the caches.
