@@ -51,9 +51,16 @@ namespace {
 // The advance of single characters of one font, measured once each.
 class CharWidths {
  public:
-  explicit CharWidths(const QFont& font) : fm_(font), widths_(0x10000, -1.0) {}
+  explicit CharWidths(const QFont& font) : fm_(font) {}
   qreal operator()(char16_t c) {
-    qreal& w = widths_[c];
+    // In pages of 256 characters, made when a character of the page is first asked for: a table
+    // of Latin texts stays a few kilobytes.
+    auto& page = widths_[c >> 8];
+    if (!page) {
+      page = std::make_unique<qreal[]>(256);
+      std::fill_n(page.get(), 256, -1.0);
+    }
+    qreal& w = page[c & 0xFF];
     if (w < 0) w = fm_.horizontalAdvance(QChar(c));
     return w;
   }
@@ -61,7 +68,12 @@ class CharWidths {
   // How much wider a pair of characters is than its two characters apart (kerning), never below 0.
   qreal pairExtra(char16_t a, char16_t b) {
     if (a < 0x180 && b < 0x180) {  // Latin letters, Hungarian ones included: a flat table
-      float& e = latin_[size_t(a) * 0x180 + b];
+      auto& row = latin_[a];
+      if (!row) {
+        row = std::make_unique<float[]>(0x180);
+        std::fill_n(row.get(), 0x180, -1.0f);
+      }
+      float& e = row[b];
       if (e < 0) e = float(measurePair(a, b));
       return e;
     }
@@ -111,8 +123,8 @@ class CharWidths {
     return std::max<qreal>(0, fm_.horizontalAdvance(QString(two, 2)) - (*this)(a) - (*this)(b));
   }
 
-  std::vector<qreal> widths_;
-  std::vector<float> latin_ = std::vector<float>(size_t(0x180) * 0x180, -1.0f);
+  std::array<std::unique_ptr<qreal[]>, 256> widths_;
+  std::array<std::unique_ptr<float[]>, 0x180> latin_;
   QHash<quint32, qreal> pairs_;
 };
 
