@@ -24,6 +24,7 @@
 #include "app/shell_startup.h"
 #include "app/subsystems.h"
 #include "db/dataset.h"
+#include "main/program.h"
 #include "printing/engine.h"
 #include "printing/lrf.h"
 #include "printing/preview.h"
@@ -36,36 +37,6 @@ using namespace vp;
 namespace {
 
 const QSize kOfficeArea(1366, 728);  // 1366 × 768 less a task bar
-
-void registerSubsystems() {
-#ifdef VP_HAVE_PRINTING
-  registerPrintingScreens();
-#endif
-#ifdef VP_HAVE_MAIL
-  registerMailScreens();
-#endif
-#ifdef VP_HAVE_MESSAGING
-  registerMessagingScreens();
-#endif
-#ifdef VP_HAVE_INTAKE
-  registerIntakeScreens();
-#endif
-#ifdef VP_HAVE_SLAUGHTER
-  registerSlaughterScreens();
-#endif
-#ifdef VP_HAVE_HYGIENE
-  registerHygieneScreens();
-#endif
-#ifdef VP_HAVE_BYPRODUCTS
-  registerByproductsScreens();
-#endif
-#ifdef VP_HAVE_CASINGS
-  registerCasingsScreens();
-#endif
-#ifdef VP_HAVE_MAINTENANCE
-  registerMaintenanceScreens();
-#endif
-}
 
 // The smallest size the window's layout lets it take.
 QSize smallest(QWidget* w) {
