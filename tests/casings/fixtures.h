@@ -18,11 +18,20 @@
 
 #include "app/settings.h"
 #include "db/dataset.h"
+#include "support/screen_helpers.h"
 #include "support/testsupport.h"
 
 namespace fx {
 
-inline QVariant scalar(const QString& sql, const vp::Params& p = {}) { return vp::Connection::zcon().scalar(sql, p); }
+// Widgets by name and the database's answers: the screen tests' shared helpers.
+using vp::test::button;
+using vp::test::child;
+using vp::test::combo;
+using vp::test::edit;
+using vp::test::grid;
+using vp::test::label;
+using vp::test::newestPdf;
+using vp::test::scalar;
 
 inline int addContainer(const QString& serial, const QString& tartalom = QStringLiteral("vékonybél"),
                         const QString& lezarva = {}, const QString& kidatum = {}, const QString& db = {},
@@ -56,17 +65,6 @@ inline QString field(int id, const QString& column) {
   return scalar(QStringLiteral("SELECT %1 FROM belsorsz WHERE ID = :p").arg(column), {{QStringLiteral("p"), id}}).toString();
 }
 
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("widget %s not found", name);
-  return c;
-}
-inline QLineEdit* edit(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
-inline QLabel* label(QWidget* w, const char* name) { return child<QLabel>(w, name); }
-inline QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
-inline QTableView* grid(QWidget* w, const char* name) { return child<QTableView>(w, name); }
-inline QComboBox* combo(QWidget* w, const char* name) { return child<QComboBox>(w, name); }
 inline QDateEdit* picker(QWidget* w, const char* name) { return child<QDateEdit>(w, name); }
 
 inline int column(QTableView* g, const QString& field) {
@@ -155,10 +153,6 @@ inline QString zbar(const QString& image) {
   QString s = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("--nodbus"), image});
   if (s.endsWith(u'\n')) s.chop(1);
   return s;
-}
-inline QString newestPdf(const QString& dir) {
-  const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-  return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 inline int pdfCount(const QString& dir) { return int(QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size()); }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/settings.h"
+#include "support/screen_helpers.h"
 #include "support/testsupport.h"
 
 namespace vp::test {
@@ -82,22 +83,6 @@ inline void addLot(std::initializer_list<std::pair<QString, QVariant>> values) {
     p.set(QStringLiteral("p") + column, value);
   }
   sql(QStringLiteral("INSERT INTO beszallitasok (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), p);
-}
-
-// Keeps a copy of a printed PDF beside the screenshots (when they are taken).
-inline void keepPdf(const QString& path, const QString& name) {
-  const QString dir = qEnvironmentVariable("VEZERLOPULT_SCREENSHOT_DIR");
-  if (dir.isEmpty() || path.isEmpty()) return;
-  QDir().mkpath(dir);
-  QFile::remove(dir + u'/' + name + QStringLiteral(".pdf"));
-  QFile::copy(path, dir + u'/' + name + QStringLiteral(".pdf"));
-}
-
-inline QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace vp::test

@@ -14,9 +14,24 @@
 
 #include "app/settings.h"
 #include "db/dataset.h"
+#include "support/screen_helpers.h"
 #include "support/testsupport.h"
 
 namespace fx {
+
+// Widgets by name, grids, clicks and printed pages: the screen tests' shared helpers.
+using vp::test::button;
+using vp::test::child;
+using vp::test::clickRow;
+using vp::test::edit;
+using vp::test::grid;
+using vp::test::keepPdf;
+using vp::test::label;
+using vp::test::newestPdf;
+using vp::test::pdfText;
+using vp::test::preparePrinting;
+using vp::test::rowOf;
+using vp::test::scalar;
 
 struct Delivery {
   QString sorsz = QStringLiteral("SZ-1");
@@ -64,41 +79,6 @@ inline void addIssue(const QString& sorsz, int db, const QString& datum = QStrin
                            {QStringLiteral("so"), sorszam}});
 }
 
-inline QVariant scalar(const QString& sql, const vp::Params& p = {}) { return vp::Connection::zcon().scalar(sql, p); }
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("widget %s not found", name);
-  return c;
-}
-inline QLineEdit* edit(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
-inline QLabel* label(QWidget* w, const char* name) { return child<QLabel>(w, name); }
-inline QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
-inline QTableView* grid(QWidget* w, const char* name) { return child<QTableView>(w, name); }
-
-// The row of the grid whose column `field` holds `value`; -1 when none does.
-inline int rowOf(QTableView* g, const QString& field, const QString& value) {
-  QAbstractItemModel* m = g->model();
-  int col = -1;
-  for (int c = 0; c < m->columnCount(); ++c)
-    if (m->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0) col = c;
-  if (col < 0) return -1;
-  for (int r = 0; r < m->rowCount(); ++r)
-    if (m->index(r, col).data().toString() == value) return r;
-  return -1;
-}
-
-// Clicks the row of the grid with the mouse (the dialog is shown first).
-inline void clickRow(QTableView* g, int row) {
-  QWidget* top = g->window();
-  if (!top->isVisible()) top->show();
-  QApplication::processEvents();
-  const QModelIndex idx = g->model()->index(row, 0);
-  g->scrollTo(idx);
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(idx).center());
-}
-
 inline void clickDelivery(QWidget* screen, const QString& sorsz) {
   QTableView* g = grid(screen, "DBGrid1");
   const int r = rowOf(g, QStringLiteral("sorsz_intra"), sorsz);
@@ -106,40 +86,4 @@ inline void clickDelivery(QWidget* screen, const QString& sorsz) {
   clickRow(g, r);
 }
 
-// The text of a PDF through pdftotext (layout kept).
-inline QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The newest PDF of the folder.
-inline QString newestPdf(const QString& dir) {
-  const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-  return files.isEmpty() ? QString() : files.first().absoluteFilePath();
-}
-
-// A program folder whose prints go to PDF files, with the shipped templates beside it.
-inline void preparePrinting(vp::test::ProgramDir& dir, const QString& pdfDir) {
-  dir.write(QStringLiteral("site.ini"), QStringLiteral("[print]\npdf_dir=%1\n").arg(pdfDir).toUtf8());
-  QDir().mkpath(dir.file(QStringLiteral("templates")));
-  QDir().mkpath(pdfDir);
-  const QString src = qEnvironmentVariable("VEZERLOPULT_SOURCE_DIR") + QStringLiteral("/templates/");
-  for (const QString& name : QDir(src).entryList({QStringLiteral("*.lrf")}, QDir::Files))
-    QFile::copy(src + name, dir.file(QStringLiteral("templates/") + name));
-  vp::Settings::current().reload();
-}
-
-}  // namespace fx
-
-namespace fx {
-// Keeps a copy of a printed PDF beside the screenshots (when they are taken), to look at the page.
-inline void keepPdf(const QString& path, const QString& name) {
-  const QString dir = qEnvironmentVariable("VEZERLOPULT_SCREENSHOT_DIR");
-  if (dir.isEmpty() || path.isEmpty()) return;
-  QDir().mkpath(dir);
-  QFile::remove(dir + u'/' + name + QStringLiteral(".pdf"));
-  QFile::copy(path, dir + u'/' + name + QStringLiteral(".pdf"));
-}
 }  // namespace fx
