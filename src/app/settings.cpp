@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "db/errors.h"
 
@@ -13,10 +14,16 @@ namespace vp {
 bool IniFile::load(const QString& path) {
   path_ = path;
   lines_.clear();
+  bom_ = false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  QString text = QString::fromUtf8(f.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QByteArray bytes = f.readAll();
+  // One byte order mark opens the file (Notepad writes it) and is written back; any further U+FEFF is the
+  // first line's own text, so it must not be eaten here as a second mark.
+  bom_ = bytes.startsWith("\xEF\xBB\xBF");
+  if (bom_) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = utf8.decode(bytes);
   QString section;
   const QStringList raw = text.split(u'\n');
   for (int i = 0; i < raw.size(); ++i) {
@@ -44,6 +51,7 @@ bool IniFile::save() const {
   QSaveFile f(path_);
   if (!f.open(QIODevice::WriteOnly)) return false;
   QByteArray out;
+  if (bom_) out += "\xEF\xBB\xBF";
   for (const Line& l : lines_) out += l.text.toUtf8() + "\r\n";
   f.write(out);
   return f.commit();

@@ -32,6 +32,7 @@ class IniFile {
     QString value;
   };
   QString path_;
+  bool bom_ = false;  // the file opened with a UTF-8 byte order mark
   std::vector<Line> lines_;
 };
 

@@ -83,6 +83,22 @@ class TestCore : public QObject {
     QCOMPARE(back.value(QStringLiteral("OS"), QStringLiteral("platform")), QStringLiteral("x64"));
   }
 
+  // A file saved by Notepad opens with a byte order mark; the mark is kept, and a U+FEFF after it is the
+  // first line's text: read back after a save, the same line must not turn into a section header.
+  void iniByteOrderMarks() {
+    test::ProgramDir dir;
+    const QString path = dir.file(QStringLiteral("config.ini"));
+    dir.write(QStringLiteral("config.ini"), "\xEF\xBB\xBF\xEF\xBB\xBF[db]\r\nsql_host=old\r\n");
+    IniFile ini(path);
+    QCOMPARE(ini.value(QStringLiteral("db"), QStringLiteral("sql_host")), QString());
+    ini.setValue(QStringLiteral("db"), QStringLiteral("sql_host"), QStringLiteral("10.0.0.1"));
+    QVERIFY(ini.save());
+    QCOMPARE(IniFile(path).value(QStringLiteral("db"), QStringLiteral("sql_host")), QStringLiteral("10.0.0.1"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF\xEF\xBB\xBF[db]\r\n"));
+  }
+
   void pickLists_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");

@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.rows << r.split(QChar(1));
     t.columns = std::max(t.columns, int(t.rows.last().size()));
   }
+  // The file of the run before goes first: a refused table must leave nothing at the path, and a workbook
+  // already there is the user's to keep.
+  QFile::remove(path);
   try {
     vp::xport::writeXls(path, t);
   } catch (const vp::FileError&) {
