@@ -4,6 +4,8 @@
 #include <QThread>
 #include <array>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <functional>
@@ -85,24 +87,41 @@ class CharWidths {
     return extra;
   }
 
-  // The same bound straight from UTF-8 bytes (no surrogate pairs), without making a string.
-  qreal boundUtf8(const unsigned char* p, int bytes) {
-    qreal w = 0;
-    char16_t prev = 0;
+  // The bound of a text from its UTF-8 bytes, in whole units of 1/4096 pixel, each advance and pair
+  // rounded up (so it stays a bound) and summed as integers; false when the text holds a character
+  // beyond the 16-bit plane (an emoji), which only shaping can measure. Plain ASCII, the common case,
+  // takes one load from a flat table for the character and one for the pair.
+  bool boundUnits(const unsigned char* p, int bytes, qint64* out) {
+    qint64 u = 0;
+    unsigned prev = kNone;
     for (int i = 0; i < bytes;) {
+      if (p[i] < 0x80) {
+        const unsigned c = p[i++];
+        if (prev <= kNone) {
+          u += asciiUnits(c);
+          u += asciiPairUnits(prev, c);
+        } else {
+          u += asciiUnits(c) + toUnits(pairExtra(char16_t(prev), char16_t(c))) + 1;
+        }
+        prev = c;
+        continue;
+      }
       char32_t cp = p[i];
-      const int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
-      if (extra) cp &= (0x3F >> extra);
+      const int extra = cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+      cp &= (0x3F >> extra);
       for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-      const int at = i;
       i += extra + 1;
+      if (cp > 0xFFFF) return false;
       const auto c = char16_t(cp);
-      w += (*this)(c);
-      if (at > 0) w += pairExtra(prev, c);
+      u += toUnits((*this)(c));
+      if (prev != kNone) u += toUnits(pairExtra(char16_t(prev), c)) + 1;  // +1: the table keeps floats
       prev = c;
     }
-    return w;
+    *out = u;
+    return true;
   }
+  static constexpr int kUnit = 4096;
+  static qint64 toUnits(qreal w) { return qint64(std::ceil(w * kUnit)); }
 
   // An upper bound of the text's width: its characters' advances plus every pair's widening. Shaping
   // of the texts a grid shows (Latin, digits, punctuation) only adds pair kerning to the advances.
@@ -123,6 +142,30 @@ class CharWidths {
     return std::max<qreal>(0, fm_.horizontalAdvance(QString(two, 2)) - (*this)(a) - (*this)(b));
   }
 
+  static constexpr unsigned kNone = 128;  // no character before: the pair table's last row, all 0
+  qint64 asciiUnits(unsigned c) {
+    const qint32 u = asciiUnits_[c];
+    return u >= 0 ? u : fillAscii(c);
+  }
+  qint64 asciiPairUnits(unsigned a, unsigned b) {
+    const qint32 u = asciiPairUnits_[a * 128 + b];
+    return u >= 0 ? u : fillAsciiPair(a, b);
+  }
+  Q_DECL_COLD_FUNCTION qint32 fillAscii(unsigned c) { return asciiUnits_[c] = qint32(toUnits((*this)(char16_t(c)))); }
+  Q_DECL_COLD_FUNCTION qint32 fillAsciiPair(unsigned a, unsigned b) {
+    return asciiPairUnits_[a * 128 + b] = qint32(toUnits(measurePair(char16_t(a), char16_t(b))));
+  }
+
+  std::array<qint32, 128> asciiUnits_ = [] {
+    std::array<qint32, 128> a;
+    a.fill(-1);
+    return a;
+  }();
+  std::vector<qint32> asciiPairUnits_ = [] {
+    std::vector<qint32> t((kNone + 1) * 128, -1);
+    std::fill(t.begin() + kNone * 128, t.end(), 0);
+    return t;
+  }();
   std::array<std::unique_ptr<qreal[]>, 256> widths_;
   std::array<std::unique_ptr<float[]>, 0x180> latin_;
   QHash<quint32, qreal> pairs_;
@@ -132,102 +175,73 @@ class CharWidths {
 
 namespace {
 
-// What measuring a column needs and reuses from column to column: the font's character widths, the
-// characters seen and the rows by text length. One per thread.
+// What measuring a column needs and reuses from column to column: the font's character widths and the
+// rows that could be the widest. One per thread.
 struct ColumnScratch {
-  ColumnScratch(const QFont& font, CharWidths& widths) : cellFm(font), charWidth(widths), seen(0x10000, 0) {}
+  ColumnScratch(const QFont& font, CharWidths& widths) : cellFm(font), charWidth(widths) {}
   QFontMetrics cellFm;
   CharWidths& charWidth;
-  std::vector<unsigned char> seen;
-  std::vector<std::vector<int>> byLength;
+  std::vector<std::pair<qint64, int>> candidates;  // (bound of the row's text in 1/4096 px, row)
 };
 
 // The widest display text of column c over `rows` rows, or `best` (the title's width) when wider.
-// texts that cannot be wider than the widest so far are not measured.
+// One pass gives every text an upper bound of its width (its characters' advances and the widening of
+// its pairs, see CharWidths::bound); only the texts whose bound beats the widest so far are shaped,
+// widest bound first, each distinct text once, until no bound left can beat the widest shaped.
 int widestText(int c, int rows, int best, Dataset* ds, const std::function<QString(int, int)>& textAt,
                ColumnScratch& s) {
-  // A text cannot be wider than its length times the widest character in it, and so than its length
-  // times the widest character of the whole column: only texts that could beat the widest so far are
-  // measured, longest first, each distinct text once.
-  std::fill(s.seen.begin(), s.seen.end(), 0);
-  for (auto& bucket : s.byLength) bucket.clear();
-  bool surrogates = false;
-  int longest = 0;
   Dataset::RawColumn col;
   const bool rawColumn = ds && ds->rawColumn(c, &col);
-  for (int r = 0; r < rows; ++r) {
-    int len = 0;
+  auto textOf = [&](int r) {
+    if (!rawColumn) return textAt(r, c);
+    const Dataset::Cell cell = ds->cellBytes(r, c);
+    return QString::fromUtf8(cell.text, cell.bytes);
+  };
+  // A text whose bound is under best + 0.5 pixel shapes to at most `best` (widths are rounded to the
+  // pixel): it cannot be wider than the widest so far.
+  constexpr qint64 kUnit = CharWidths::kUnit;
+  auto cannotBeat = [&](qint64 bound) { return bound < qint64(best) * kUnit + kUnit / 2; };
+  // The first row's own width makes the bar most rows of a uniform column (dates, codes) stay under.
+  if (rows > 0) best = std::max(best, s.cellFm.horizontalAdvance(textOf(0)));
+  constexpr qint64 kShapeOnly = std::numeric_limits<qint64>::max();
+  s.candidates.clear();
+  for (int r = 1; r < rows; ++r) {
+    qint64 bound = 0;
     if (rawColumn) {
-      // The UTF-8 bytes as the server sent them: characters counted and marked without a copy.
       const Dataset::Cell cell = ds->cellBytes(r, c);
-      const auto* p = reinterpret_cast<const unsigned char*>(cell.text);
-      const int bytes = cell.bytes;
-      for (int i = 0; i < bytes;) {
-        if (p[i] < 0x80) {  // plain ASCII, the common case
-          s.seen[p[i]] = 1;
-          ++len;
-          ++i;
-          continue;
-        }
-        char32_t cp = p[i];
-        int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
-        if (extra) cp &= (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < bytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-        i += extra + 1;
-        if (cp > 0xFFFF) {
-          surrogates = true;
-          len += 2;
-        } else {
-          s.seen[cp] = 1;
-          ++len;
-        }
-      }
+      if (cell.bytes == 0) continue;
+      if (!s.charWidth.boundUnits(reinterpret_cast<const unsigned char*>(cell.text), cell.bytes, &bound))
+        bound = kShapeOnly;
     } else {
       const QString t = textAt(r, c);
-      len = int(t.size());
-      for (QChar ch : t) {
-        if (ch.isSurrogate()) surrogates = true;
-        s.seen[ch.unicode()] = 1;
-      }
+      if (t.isEmpty()) continue;
+      bound = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isSurrogate(); })
+                  ? kShapeOnly
+                  : CharWidths::toUnits(s.charWidth.bound(t) + 0.001);
     }
-    if (len == 0) continue;
-    if (s.byLength.size() <= size_t(len)) s.byLength.resize(size_t(len) + 1);
-    s.byLength[size_t(len)].push_back(r);
-    longest = std::max(longest, len);
+    if (!cannotBeat(bound)) s.candidates.emplace_back(bound, r);
   }
-  qreal widest = 0;
-  if (surrogates) {
-    widest = qMax(1, s.cellFm.maxWidth());
-  } else {
-    for (int u = 0; u < 0x10000; ++u)
-      if (s.seen[u]) widest = std::max(widest, s.charWidth(char16_t(u)));
-  }
-  // Rounding keeps the order, so a text whose bound rounds to at most the widest so far cannot beat it.
-  auto cannotBeat = [&](int len) { return qRound64(len * widest) <= best; };
-  // Shaping a text is what costs: a text whose own bound (its characters' advances and the widening
-  // of its pairs) cannot beat the widest so far is not shaped, and each distinct text is shaped once.
+  if (s.candidates.empty()) return best;
+  // Widest bound first; texts already shaped are not shaped again.
+  std::make_heap(s.candidates.begin(), s.candidates.end());
   QSet<QString> measured;
-  std::unordered_set<std::string_view> measuredRaw;  // the same, on the bytes: no copy for a repeat
-  for (int len = longest; len > 0; --len) {
-    if (cannotBeat(len)) break;  // neither these nor any shorter text can be wider
-    for (int r : s.byLength[size_t(len)]) {
-      QString t;
-      if (rawColumn) {
-        const Dataset::Cell cell = ds->cellBytes(r, c);
-        if (!surrogates &&
-            qRound64(s.charWidth.boundUtf8(reinterpret_cast<const unsigned char*>(cell.text), cell.bytes) + 0.001) <= best)
-          continue;
-        if (!measuredRaw.insert(std::string_view(cell.text, size_t(cell.bytes))).second) continue;
-        t = QString::fromUtf8(cell.text, cell.bytes);
-      } else {
-        t = textAt(r, c);
-        if (!surrogates && qRound64(s.charWidth.bound(t) + 0.001) <= best) continue;
-        if (measured.contains(t)) continue;
-        measured.insert(t);
-      }
-      best = std::max(best, s.cellFm.horizontalAdvance(t));
-      if (cannotBeat(len)) break;
+  std::unordered_set<std::string_view> measuredRaw;  // the same on the bytes: no copy for a repeat
+  auto end = s.candidates.end();
+  while (end != s.candidates.begin()) {
+    std::pop_heap(s.candidates.begin(), end);
+    --end;
+    const auto [bound, r] = *end;
+    if (cannotBeat(bound)) break;  // nor can any bound left
+    if (rawColumn) {
+      const Dataset::Cell cell = ds->cellBytes(r, c);
+      if (!measuredRaw.insert(std::string_view(cell.text, size_t(cell.bytes))).second) continue;
     }
+    const QString t = textOf(r);
+    if (!rawColumn) {
+      if (measured.contains(t)) continue;
+      measured.insert(t);
+    }
+    best = std::max(best, s.cellFm.horizontalAdvance(t));
   }
   return best;
 }
