@@ -114,23 +114,29 @@ int main(int argc, char** argv) {
     q->setSql(browse);
     q->open();
   });
-  double sizing = 0;
-  {
-    Form2 f;
-    f.FormActivate();
-    sizing = bench::bestOf(runs, [&] { sizeColumns(f.DBGrid1); });
-    // The sizing must equal measuring every cell (checked once, not timed).
-    const QFontMetrics cell(f.DBGrid1->font());
-    const QFontMetrics head(f.DBGrid1->horizontalHeader()->font());
-    QAbstractItemModel* m = f.DBGrid1->model();
+  // The widths must equal measuring every cell (checked, not timed): as the screen opened them (its
+  // rows measured while they arrived) and as sizing the shown list again makes them.
+  auto sameAsEveryCell = [](QTableView* grid) {
+    const QFontMetrics cell(grid->font());
+    const QFontMetrics head(grid->horizontalHeader()->font());
+    QAbstractItemModel* m = grid->model();
     int differ = 0;
     for (int c = 0; c < m->columnCount(); ++c) {
       int best = head.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
       for (int r = 0; r < m->rowCount(); ++r) best = std::max(best, cell.horizontalAdvance(m->index(r, c).data().toString()));
-      if (std::max(best + 10, f.DBGrid1->horizontalHeader()->minimumSectionSize()) != f.DBGrid1->columnWidth(c)) ++differ;
+      if (std::max(best + 10, grid->horizontalHeader()->minimumSectionSize()) != grid->columnWidth(c)) ++differ;
     }
-    std::printf("column sizing equals measuring every cell: %s\n", differ == 0 ? "yes" : "NO");
-    if (differ) return 1;
+    return differ == 0;
+  };
+  double sizing = 0;
+  {
+    Form2 f;
+    f.FormActivate();
+    const bool opened = sameAsEveryCell(f.DBGrid1);
+    sizing = bench::bestOf(runs, [&] { sizeColumns(f.DBGrid1); });
+    const bool again = sameAsEveryCell(f.DBGrid1);
+    std::printf("column sizing equals measuring every cell: %s\n", opened && again ? "yes" : "NO");
+    if (!opened || !again) return 1;
   }
   std::printf("Form2: %d rows; dataset open %.2f ms, column sizing %.2f ms\n", rows, form2Open, sizing);
   bench::report("intake_form2_open", form2, form2Base);

@@ -4,6 +4,9 @@
 #include <QThread>
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -175,80 +178,204 @@ class CharWidths {
 
 namespace {
 
-// What measuring a column needs and reuses from column to column: the font's character widths and the
-// rows that could be the widest. One per thread.
-struct ColumnScratch {
-  ColumnScratch(const QFont& font, CharWidths& widths) : cellFm(font), charWidth(widths) {}
-  QFontMetrics cellFm;
-  CharWidths& charWidth;
-  std::vector<std::pair<qint64, int>> candidates;  // (bound of the row's text in 1/4096 px, row)
+constexpr qint64 kUnit = CharWidths::kUnit;
+constexpr qint64 kShapeOnly = std::numeric_limits<qint64>::max();  // a text only shaping can measure
+
+// A text whose bound is under best + 0.5 pixel shapes to at most `best` (widths are rounded to the
+// pixel): it cannot be wider than the widest so far.
+bool cannotBeat(qint64 bound, int best) { return bound < qint64(best) * kUnit + kUnit / 2; }
+
+// The widest text of one column of bytes as the server sent them, fed cell by cell: every text gets
+// an upper bound of its width (CharWidths::boundUnits); only the texts whose bound beats the widest so
+// far are kept, and shaped at the end widest bound first, each distinct text once, until no bound left
+// can beat the widest shaped. The texts are read where they are held, never copied.
+class RawColumnScan {
+ public:
+  explicit RawColumnScan(int best = 0) : best_(best) {}
+
+  void add(const Dataset::Cell& cell, CharWidths& widths, const QFontMetrics& fm) {
+    if (!seeded_) {
+      // The first row's own width makes the bar most rows of a uniform column (dates, codes) stay under.
+      seeded_ = true;
+      shape(cell, fm);
+      return;
+    }
+    if (cell.bytes == 0) return;
+    qint64 bound;
+    if (!widths.boundUnits(reinterpret_cast<const unsigned char*>(cell.text), cell.bytes, &bound)) bound = kShapeOnly;
+    if (cannotBeat(bound, best_)) return;
+    candidates_.push_back({bound, cell.text, cell.bytes});
+    // A column of free texts keeps many: the widest few are shaped now, which raises the bar for the rest.
+    if (candidates_.size() >= limit_) {
+      settle(fm, 16);
+      if (candidates_.size() * 2 > limit_) limit_ *= 2;
+    }
+  }
+
+  // Shapes every text kept that can still win (a batch of rows is in: the next starts from a higher bar).
+  void shapeKept(const QFontMetrics& fm) { settle(fm, std::numeric_limits<int>::max()); }
+
+  int finish(const QFontMetrics& fm) {
+    settle(fm, std::numeric_limits<int>::max());
+    candidates_.clear();
+    candidates_.shrink_to_fit();
+    return best_;
+  }
+
+ private:
+  struct Candidate {
+    qint64 bound;
+    const char* text;
+    int bytes;
+    bool operator<(const Candidate& o) const { return bound < o.bound; }
+  };
+
+  void shape(const Dataset::Cell& cell, const QFontMetrics& fm) {
+    if (!shaped_.insert(std::string_view(cell.text ? cell.text : "", size_t(cell.bytes))).second) return;
+    best_ = std::max(best_, fm.horizontalAdvance(QString::fromUtf8(cell.text, cell.bytes)));
+  }
+
+  // Shapes up to `count` distinct texts, widest bound first, and drops every text that cannot win.
+  void settle(const QFontMetrics& fm, int count) {
+    std::make_heap(candidates_.begin(), candidates_.end());
+    auto end = candidates_.end();
+    while (end != candidates_.begin() && count > 0) {
+      std::pop_heap(candidates_.begin(), end);
+      --end;
+      if (cannotBeat(end->bound, best_)) break;  // nor can any bound left
+      const size_t before = shaped_.size();
+      shape({end->text, end->bytes}, fm);
+      if (shaped_.size() != before) --count;
+    }
+    candidates_.erase(end, candidates_.end());
+    std::erase_if(candidates_, [this](const Candidate& c) { return cannotBeat(c.bound, best_); });
+  }
+
+  int best_;
+  bool seeded_ = false;
+  size_t limit_ = 4096;
+  std::vector<Candidate> candidates_;
+  std::unordered_set<std::string_view> shaped_;
 };
 
+// The character widths of a font are measured once per run: one table for the thread that sizes
+// grids and one for its helper (the GUI thread sizes grids one at a time, so neither table is ever
+// used by two threads at once).
+CharWidths& charWidths(const QFont& font, int which) {
+  static std::map<QString, std::array<std::unique_ptr<CharWidths>, 2>> tables;
+  auto& t = tables[font.key()][size_t(which)];
+  if (!t) t = std::make_unique<CharWidths>(font);
+  return *t;
+}
+
 // The widest display text of column c over `rows` rows, or `best` (the title's width) when wider.
-// One pass gives every text an upper bound of its width (its characters' advances and the widening of
-// its pairs, see CharWidths::bound); only the texts whose bound beats the widest so far are shaped,
-// widest bound first, each distinct text once, until no bound left can beat the widest shaped.
 int widestText(int c, int rows, int best, Dataset* ds, const std::function<QString(int, int)>& textAt,
-               ColumnScratch& s) {
+               const QFontMetrics& fm, CharWidths& widths) {
   Dataset::RawColumn col;
-  const bool rawColumn = ds && ds->rawColumn(c, &col);
-  auto textOf = [&](int r) {
-    if (!rawColumn) return textAt(r, c);
-    const Dataset::Cell cell = ds->cellBytes(r, c);
-    return QString::fromUtf8(cell.text, cell.bytes);
-  };
-  // A text whose bound is under best + 0.5 pixel shapes to at most `best` (widths are rounded to the
-  // pixel): it cannot be wider than the widest so far.
-  constexpr qint64 kUnit = CharWidths::kUnit;
-  auto cannotBeat = [&](qint64 bound) { return bound < qint64(best) * kUnit + kUnit / 2; };
-  // The first row's own width makes the bar most rows of a uniform column (dates, codes) stay under.
-  if (rows > 0) best = std::max(best, s.cellFm.horizontalAdvance(textOf(0)));
-  constexpr qint64 kShapeOnly = std::numeric_limits<qint64>::max();
-  s.candidates.clear();
-  for (int r = 1; r < rows; ++r) {
-    qint64 bound = 0;
-    if (rawColumn) {
-      const Dataset::Cell cell = ds->cellBytes(r, c);
-      if (cell.bytes == 0) continue;
-      if (!s.charWidth.boundUnits(reinterpret_cast<const unsigned char*>(cell.text), cell.bytes, &bound))
-        bound = kShapeOnly;
-    } else {
-      const QString t = textAt(r, c);
-      if (t.isEmpty()) continue;
-      bound = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isSurrogate(); })
-                  ? kShapeOnly
-                  : CharWidths::toUnits(s.charWidth.bound(t) + 0.001);
-    }
-    if (!cannotBeat(bound)) s.candidates.emplace_back(bound, r);
+  if (ds && ds->rawColumn(c, &col)) {
+    RawColumnScan scan(best);
+    for (int r = 0; r < rows; ++r) scan.add(ds->cellBytes(r, c), widths, fm);
+    return scan.finish(fm);
   }
-  if (s.candidates.empty()) return best;
-  // Widest bound first; texts already shaped are not shaped again.
-  std::make_heap(s.candidates.begin(), s.candidates.end());
+  // Texts made for showing (dates, decimals, other models): the same pass over the display texts.
+  if (rows > 0) best = std::max(best, fm.horizontalAdvance(textAt(0, c)));
+  std::vector<std::pair<qint64, int>> candidates;  // (bound, row)
+  for (int r = 1; r < rows; ++r) {
+    const QString t = textAt(r, c);
+    if (t.isEmpty()) continue;
+    const qint64 bound = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isSurrogate(); })
+                             ? kShapeOnly
+                             : CharWidths::toUnits(widths.bound(t) + 0.001);
+    if (!cannotBeat(bound, best)) candidates.emplace_back(bound, r);
+  }
+  std::make_heap(candidates.begin(), candidates.end());
   QSet<QString> measured;
-  std::unordered_set<std::string_view> measuredRaw;  // the same on the bytes: no copy for a repeat
-  auto end = s.candidates.end();
-  while (end != s.candidates.begin()) {
-    std::pop_heap(s.candidates.begin(), end);
+  for (auto end = candidates.end(); end != candidates.begin();) {
+    std::pop_heap(candidates.begin(), end);
     --end;
-    const auto [bound, r] = *end;
-    if (cannotBeat(bound)) break;  // nor can any bound left
-    if (rawColumn) {
-      const Dataset::Cell cell = ds->cellBytes(r, c);
-      if (!measuredRaw.insert(std::string_view(cell.text, size_t(cell.bytes))).second) continue;
-    }
-    const QString t = textOf(r);
-    if (!rawColumn) {
-      if (measured.contains(t)) continue;
-      measured.insert(t);
-    }
-    best = std::max(best, s.cellFm.horizontalAdvance(t));
+    if (cannotBeat(end->first, best)) break;
+    const QString t = textAt(end->second, c);
+    if (measured.contains(t)) continue;
+    measured.insert(t);
+    best = std::max(best, fm.horizontalAdvance(t));
   }
   return best;
 }
 
-}  // namespace
+// Measures a dataset's rows while open() fetches them, on a thread of its own: each batch of rows is
+// scanned column by column (the batch stays in the cache) for the columns shown as sent.
+class AheadSizer final : public Dataset::FetchWatcher {
+ public:
+  explicit AheadSizer(const QFont& font) : font_(font) {}
+  ~AheadSizer() override { finished(); }
 
-void sizeColumns(QTableView* grid) {
+  void columns(const std::vector<int>& types) override {
+    raw_.clear();
+    for (int t : types) raw_.push_back(Dataset::shownAsSent(t));
+  }
+  void rows(std::vector<const char*> batch, int) override {
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(batch));
+    }
+    ready_.notify_one();
+  }
+  void finished() override {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    thread_.join();
+  }
+  // The widest cell text of each column (no title), -1 for a column left to measure; empty when the
+  // list was too short to be measured here.
+  const std::vector<int>& widths() const { return widths_; }
+
+ private:
+  void run() {
+    const QFontMetrics fm(font_);
+    CharWidths& table = charWidths(font_, 1);
+    const int cols = int(raw_.size());
+    std::vector<RawColumnScan> scans(raw_.size());
+    for (;;) {
+      std::vector<const char*> batch;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      // The texts that could win are shaped batch by batch, while the fetch still goes on, rather
+      // than all at the end when the screen waits for them.
+      for (int c = 0; c < cols; ++c) {
+        if (!raw_[size_t(c)]) continue;
+        RawColumnScan& scan = scans[size_t(c)];
+        for (const char* row : batch) scan.add(Dataset::cellIn(row, cols, c), table, fm);
+        scan.shapeKept(fm);
+      }
+    }
+    widths_.assign(raw_.size(), -1);
+    for (int c = 0; c < cols; ++c)
+      if (raw_[size_t(c)]) widths_[size_t(c)] = scans[size_t(c)].finish(fm);
+  }
+
+  QFont font_;
+  std::vector<bool> raw_;
+  std::vector<int> widths_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::vector<const char*>> queue_;
+  bool done_ = false;
+};
+
+// Sizes the grid's columns; `known` holds the widest cell text of the columns already measured (-1
+// for the others), or nothing.
+void sizeGrid(QTableView* grid, const std::vector<int>& known) {
   QAbstractItemModel* model = grid->model();
   if (!model) return;
   const QFont cellFont = grid->font();
@@ -263,33 +390,51 @@ void sizeColumns(QTableView* grid) {
     return ds ? ds->displayText(r, c) : model->index(r, c).data().toString();
   };
   std::vector<int> widths(size_t(std::max(cols, 0)));
-  for (int c = 0; c < cols; ++c) widths[size_t(c)] = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
+  std::vector<int> left;  // the columns still to measure
+  for (int c = 0; c < cols; ++c) {
+    widths[size_t(c)] = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
+    if (known.size() == size_t(cols) && known[size_t(c)] >= 0) widths[size_t(c)] = std::max(widths[size_t(c)], known[size_t(c)]);
+    else left.push_back(c);
+  }
   // A large list is measured on two threads, columns shared out as they finish: the dataset is only
   // read, and each thread has its own font metrics. Other models are asked on this thread only.
-  // The character widths of a font are measured once per run: one table for this thread, one for the
-  // helper (only this thread sizes grids, so neither is ever used by two threads at once).
-  static std::map<QString, std::array<std::unique_ptr<CharWidths>, 2>> tables;
-  auto& pair = tables[cellFont.key()];
-  for (auto& t : pair)
-    if (!t) t = std::make_unique<CharWidths>(cellFont);
   std::atomic<int> next{0};
-  auto work = [&](CharWidths* table) {
-    ColumnScratch scratch(cellFont, *table);
-    for (int c; (c = next.fetch_add(1)) < cols;)
-      widths[size_t(c)] = widestText(c, rows, widths[size_t(c)], ds, textAt, scratch);
+  auto work = [&](int which) {
+    const QFontMetrics fm(cellFont);
+    CharWidths& table = charWidths(cellFont, which);
+    for (int i; (i = next.fetch_add(1)) < int(left.size());) {
+      const int c = left[size_t(i)];
+      widths[size_t(c)] = widestText(c, rows, widths[size_t(c)], ds, textAt, fm, table);
+    }
   };
-  if (ds && cols > 1 && qint64(rows) * cols >= 50000 && QThread::idealThreadCount() > 1) {
-    std::thread helper(work, pair[1].get());
-    work(pair[0].get());
+  if (ds && left.size() > 1 && qint64(rows) * qint64(left.size()) >= 50000 && QThread::idealThreadCount() > 1) {
+    std::thread helper(work, 1);
+    work(0);
     helper.join();
   } else {
-    work(pair[0].get());
+    work(0);
   }
   grid->setUpdatesEnabled(false);
   for (int c = 0; c < cols; ++c) grid->setColumnWidth(c, widths[size_t(c)] + 10);
   grid->setUpdatesEnabled(true);
   // The dataset's cursor is left where it was: it stays on the row the grid highlights and the screen's
   // fields show (the sizing reads the rows by number and never walks the cursor).
+}
+
+}  // namespace
+
+void sizeColumns(QTableView* grid) { sizeGrid(grid, {}); }
+
+void openAndSize(Dataset* ds, QTableView* grid) {
+  std::vector<int> known;
+  if (QThread::idealThreadCount() > 1) {
+    AheadSizer sizer(grid->font());
+    ds->open(&sizer);
+    known = sizer.widths();
+  } else {
+    ds->open();
+  }
+  sizeGrid(grid, known);
 }
 
 }  // namespace vp

@@ -133,15 +133,19 @@ bool Dataset::rawColumn(int column, RawColumn* out) const {
   return true;
 }
 
-bool Dataset::rawText(int row, int column, const char** text, int* bytes) const {
-  if (row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
-  switch (rawTypes_[size_t(column)]) {
+bool Dataset::shownAsSent(int type) {
+  switch (type) {
     case QMetaType::QString: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
     case QMetaType::ULongLong:
-      break;  // shown exactly as sent
+      return true;
     default:
       return false;  // numbers with decimals and dates are shown in a form of their own
   }
+}
+
+bool Dataset::rawText(int row, int column, const char** text, int* bytes) const {
+  if (row < 0 || row >= rows_ || column < 0 || column >= names_.size()) return false;
+  if (!shownAsSent(rawTypes_[size_t(column)])) return false;
   const Cell c = cellBytes(row, column);
   *text = c.text;
   *bytes = c.bytes;
@@ -154,13 +158,29 @@ void Dataset::setSql(const QString& sql) {
   params_.clear();
 }
 
-void Dataset::open() {
+void Dataset::open() { open(nullptr); }
+
+void Dataset::open(FetchWatcher* watcher) {
   // The rows are kept as the server sent them and converted only as they are shown or read: a large
   // list opens at the speed of the fetch itself and takes little more memory than its texts. What is
   // shown stays until the new rows are all here (a failed statement changes nothing).
   QStringList names;
   std::vector<int> types, decimals;
   Rows rows;
+  // The watcher is done with the rows before they are kept or thrown away (declared after them, so
+  // a throw finishes it first).
+  struct Finish {
+    FetchWatcher* w;
+    ~Finish() {
+      if (w) w->finished();
+    }
+  } finish{watcher};
+  constexpr size_t kBatch = 512;
+  size_t fed = 0;
+  auto feed = [&] {
+    watcher->rows(std::vector<const char*>(rows.data.begin() + qsizetype(fed), rows.data.end()), int(fed));
+    fed = rows.data.size();
+  };
   connection().stream(
       sql_, params_,
       [&](const MYSQL_FIELD* fields, unsigned cols) {
@@ -173,8 +193,17 @@ void Dataset::open() {
               (fields[i].type == MYSQL_TYPE_NEWDECIMAL || fields[i].type == MYSQL_TYPE_DECIMAL) && fields[i].decimals < 31;
           decimals.push_back(fixed ? int(fields[i].decimals) : -1);
         }
+        if (watcher) watcher->columns(types);
       },
-      [&](char** cells, const unsigned long* lengths) { rows.append(size_t(names.size()), cells, lengths); });
+      [&](char** cells, const unsigned long* lengths) {
+        rows.append(size_t(names.size()), cells, lengths);
+        if (watcher && rows.data.size() - fed >= kBatch) feed();
+      });
+  if (watcher) {
+    if (fed > 0 && fed < rows.data.size()) feed();  // the rest of a long list
+    finish.w = nullptr;
+    watcher->finished();
+  }
   beginResetModel();
   names_ = std::move(names);
   rawTypes_ = std::move(types);

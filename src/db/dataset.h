@@ -36,6 +36,18 @@ class Dataset : public QAbstractTableModel {
 
   // Runs the select statement and loads its rows; the cursor is on the first row. Throws DbError.
   void open();
+  // Something that reads the rows while they arrive, on a thread of its own (the column sizing):
+  // open() gives it the columns' types, then the rows in batches as their row starts (read them with
+  // cellIn(); they stay where they are), and always calls finished() before it returns or throws —
+  // after finished() the rows are not read any more. A short list gives no batches at all.
+  class FetchWatcher {
+   public:
+    virtual ~FetchWatcher() = default;
+    virtual void columns(const std::vector<int>& types) = 0;
+    virtual void rows(std::vector<const char*> batch, int firstRow) = 0;
+    virtual void finished() = 0;
+  };
+  void open(FetchWatcher* watcher);
   // Closes and opens again with the same statement and parameters, keeping the cursor's row where possible.
   void refresh();
   void close();
@@ -74,6 +86,10 @@ class Dataset : public QAbstractTableModel {
     int bytes;
   };
   Cell cellBytes(int row, int column) const;
+  // The same from a row start as a FetchWatcher is given, in a row of `columns` cells.
+  static Cell cellIn(const char* rowStart, int columns, int column);
+  // Whether a column of this type (a QMetaType id) is shown exactly as the server sends it.
+  static bool shownAsSent(int type);
 
   // The cursor (the current record).
   int recNo() const { return cur_; }
@@ -121,8 +137,8 @@ class Dataset : public QAbstractTableModel {
   bool active_ = false;
 };
 
-inline Dataset::Cell Dataset::cellBytes(int row, int column) const {
-  const auto tagged = reinterpret_cast<quintptr>(store_.data[size_t(row)]);
+inline Dataset::Cell Dataset::cellIn(const char* rowStart, int columns, int column) {
+  const auto tagged = reinterpret_cast<quintptr>(rowStart);
   const char* head = reinterpret_cast<const char*>(tagged & ~quintptr(1));
   quint32 end, start = 0;
   bool null;
@@ -132,7 +148,7 @@ inline Dataset::Cell Dataset::cellBytes(int row, int column) const {
     null = end & 0x80000000u;
     end &= 0x7FFFFFFFu;
     start &= 0x7FFFFFFFu;
-    head += 4 * names_.size();
+    head += 4 * columns;
   } else {
     quint16 e, b = 0;
     std::memcpy(&e, head + 2 * column, 2);
@@ -140,10 +156,14 @@ inline Dataset::Cell Dataset::cellBytes(int row, int column) const {
     null = e & 0x8000u;
     end = e & 0x7FFFu;
     start = b & 0x7FFFu;
-    head += 2 * names_.size();
+    head += 2 * columns;
   }
   if (null) return {nullptr, 0};
   return {head + start, int(end - start)};
+}
+
+inline Dataset::Cell Dataset::cellBytes(int row, int column) const {
+  return cellIn(store_.data[size_t(row)], int(names_.size()), column);
 }
 
 // Links a dataset to the grids and lookup boxes that show it; pointing it at another dataset rewires them all.

@@ -98,9 +98,8 @@ void Form2::load(const QString& sql) {
   if (sql.isEmpty()) return;
   Dataset* q = ZQuery(1);
   q->setSql(sql);
-  q->open();
   DataSourceN(1)->setDataSet(q);
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
 }
 
 void Form2::FormActivate() {

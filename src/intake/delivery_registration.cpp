@@ -436,9 +436,8 @@ void Form10::openDeliveries() {
   Dataset* q = ZQuery(4);
   q->setSql(QStringLiteral("Select * from beszallitasok Where datum like :pdatum ORDER BY datum DESC, ora DESC "));
   q->setParam(QStringLiteral("pdatum"), QString(QString::number(QDate::currentDate().year()) + QStringLiteral("%")));
-  q->open();
   DataSourceN(2)->setDataSet(q);
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
 }
 
 void Form10::openRegisters() {

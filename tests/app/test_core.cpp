@@ -182,6 +182,70 @@ class TestCore : public QObject {
     }
   }
 
+  // A long list is measured while its rows arrive: the widths are those of measuring every cell, with
+  // free texts of every width (many candidates), accents, an emoji, NULLs, dates and decimals shown in a
+  // form of their own.
+  void columnSizingWhileRowsArrive() {
+    VP_TRY(test::setUpDatabase());
+    test::sql(QStringLiteral("DROP TABLE IF EXISTS sizing_ahead"));
+    test::sql(QStringLiteral("CREATE TABLE sizing_ahead (ID INT AUTO_INCREMENT PRIMARY KEY, nev VARCHAR(80), "
+                             "kod VARCHAR(10), datum DATE, suly DECIMAL(10,2), megj VARCHAR(40)) CHARSET=utf8mb4"));
+    QStringList values;
+    quint32 x = 12345;
+    auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 8) & 0xFFFF; };
+    for (int r = 0; r < 9000; ++r) {
+      QString nev;
+      const int len = 1 + int(next() % 40);
+      for (int i = 0; i < len; ++i) nev += QStringLiteral("aWiléőŰ .-Ml")[int(next() % 12)];
+      if (r == 7777) nev = QStringLiteral("Kovács 🐖 Tenyészet");
+      values << QStringLiteral("('%1', %2, '2026-%3-%4', %5, %6)")
+                    .arg(nev, r % 5 == 0 ? QStringLiteral("NULL") : QStringLiteral("'K%1'").arg(r % 97))
+                    .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1 + r % 28, 2, 10, QLatin1Char('0'))
+                    .arg(double(next()) / 7.0, 0, 'f', 2)
+                    .arg(r == 8999 ? QStringLiteral("'WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW'") : QStringLiteral("''"));
+    }
+    test::sql(QStringLiteral("INSERT INTO sizing_ahead (nev, kod, datum, suly, megj) VALUES ") + values.join(u','));
+    Dataset ds;
+    DataSource src;
+    src.setDataSet(&ds);
+    QTableView grid;
+    bindGrid(&grid, &src);
+    ds.setSql(QStringLiteral("SELECT * FROM sizing_ahead ORDER BY ID"));
+    VP_TRY(openAndSize(&ds, &grid));
+    QCOMPARE(ds.recordCount(), 9000);
+    const QFontMetrics cell(grid.font());
+    const QFontMetrics head(grid.horizontalHeader()->font());
+    auto expectedWidths = [&] {
+      QList<int> out;
+      for (int c = 0; c < src.columnCount(); ++c) {
+        int best = head.horizontalAdvance(src.headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < src.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(src.index(r, c).data().toString()));
+        out << qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
+      }
+      return out;
+    };
+    auto shown = [&] {
+      QList<int> out;
+      for (int c = 0; c < src.columnCount(); ++c) out << grid.columnWidth(c);
+      return out;
+    };
+    const QList<int> expected = expectedWidths();
+    QCOMPARE(shown(), expected);
+    // A statement the server refuses opens nothing, and the next one is measured as before.
+    ds.setSql(QStringLiteral("SELECT nincs_ilyen FROM sizing_ahead"));
+    QVERIFY_THROWS_EXCEPTION(DbError, openAndSize(&ds, &grid));
+    QCOMPARE(ds.recordCount(), 0);
+    ds.setSql(QStringLiteral("SELECT * FROM sizing_ahead ORDER BY ID"));
+    VP_TRY(openAndSize(&ds, &grid));
+    QCOMPARE(shown(), expected);
+    // A short list is sized on this thread alone, to the same result.
+    ds.setSql(QStringLiteral("SELECT * FROM sizing_ahead WHERE ID <= 100 ORDER BY ID"));
+    VP_TRY(openAndSize(&ds, &grid));
+    QCOMPARE(ds.recordCount(), 100);
+    QCOMPARE(shown(), expectedWidths());
+  }
+
   void poolWiringAfterStart() {
     QueryPool pool;
     QCOMPARE(pool.DataSourceN(2)->dataSet(), pool.ZQuery(4));
