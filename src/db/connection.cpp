@@ -90,9 +90,15 @@ Connection& Connection::zcon() {
   return *con;
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::handle() const { return QSqlDatabase::database(name_, false); }
 
-bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
+QSqlDatabase Connection::database() const {
+  dropAhead();
+  return handle();
+}
+
+bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpen(); }
+
 
 void Connection::open(const DbParams& params) {
   params_ = params;
@@ -126,7 +132,7 @@ void Connection::open(const DbParams& params) {
 }
 
 void Connection::openSession() {
-  QSqlDatabase db = database();
+  QSqlDatabase db = handle();
   for (const QString& s : sessionStatements()) {
     QSqlQuery q(db);
     if (!q.exec(s)) {
@@ -139,6 +145,7 @@ void Connection::openSession() {
 }
 
 void Connection::close() {
+  ahead_.clear();  // closing the session drops its unread answer
   if (QSqlDatabase::contains(name_)) {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -281,7 +288,7 @@ MYSQL* nativeHandle(const QSqlDatabase& db) {
 }  // namespace
 
 bool Connection::connectionAlive() {
-  MYSQL* mysql = nativeHandle(database());
+  MYSQL* mysql = nativeHandle(handle());
   return !mysql || mysql_ping(mysql) == 0;
 }
 
@@ -299,31 +306,75 @@ void Connection::reopenIfIdleAndDropped() {
   }
 }
 
+QByteArray Connection::statementText(MYSQL* m, const QString& sql, const Params& params) const {
+  if (params.isEmpty()) return sql.toUtf8();
+  QString missing;
+  QByteArray text = inlineParameters(m, sql, params, &missing);
+  if (!missing.isEmpty())
+    throw DbError(QStringLiteral("Adatbázis hiba történt."),
+                  QStringLiteral("No value for the parameter :%1 of: %2").arg(missing, sql));
+  return text;
+}
+
+void Connection::dropAhead() const {
+  if (ahead_.isEmpty()) return;
+  ahead_.clear();
+  MYSQL* m = QSqlDatabase::contains(name_) ? nativeHandle(handle()) : nullptr;
+  if (!m) return;
+  // Freeing the result reads whatever rows are left; an error (a lost connection) is met again by the
+  // statement that comes next.
+  if (mysql_read_query_result(m) == 0) {
+    if (MYSQL_RES* r = mysql_use_result(m)) mysql_free_result(r);
+    while (mysql_more_results(m) && mysql_next_result(m) == 0)
+      if (MYSQL_RES* extra = mysql_store_result(m)) mysql_free_result(extra);
+  }
+}
+
+void Connection::sendAhead(const QString& sql, const Params& params) {
+  if (!ahead_.isEmpty() || inTransaction_ || transactionLost_ || !isOpen()) return;
+  try {
+    reopenIfIdleAndDropped();
+    MYSQL* m = nativeHandle(handle());
+    if (!m) return;
+    const QByteArray text = statementText(m, sql, params);
+    if (mysql_send_query(m, text.constData(), static_cast<unsigned long>(text.size())) == 0) ahead_ = text;
+  } catch (const DbError&) {
+    // Whatever stopped it stops the stream() too, which reports it.
+  }
+}
+
 void Connection::stream(const QString& sql, const Params& params, const ColumnsSink& columns, const RowSink& row) {
   refuseIfTransactionLost(sql);
-  reopenIfIdleAndDropped();
+  // The answer of this very statement may be on its way already (sent ahead): it is read, not asked again.
+  bool answerAhead = false;
+  if (!ahead_.isEmpty()) {
+    MYSQL* m = isOpen() ? nativeHandle(handle()) : nullptr;
+    answerAhead = !inTransaction_ && m && statementText(m, sql, params) == ahead_;
+    if (!answerAhead) dropAhead();
+  }
   QByteArray text;
-  if (params.isEmpty()) {
-    text = sql.toUtf8();
+  if (answerAhead) {
+    text = ahead_;
+    ahead_.clear();
   } else {
-    MYSQL* m = nativeHandle(database());
-    if (!m) fail(QStringLiteral("no client handle"), QStringLiteral("2006"), sql);
-    QString missing;
-    text = inlineParameters(m, sql, params, &missing);
-    if (!missing.isEmpty())
-      throw DbError(QStringLiteral("Adatbázis hiba történt."),
-                    QStringLiteral("No value for the parameter :%1 of: %2").arg(missing, sql));
+    reopenIfIdleAndDropped();
+    MYSQL* m = nativeHandle(handle());
+    if (!m && !params.isEmpty()) fail(QStringLiteral("no client handle"), QStringLiteral("2006"), sql);
+    text = statementText(m, sql, params);
   }
   // The statement and the head of its result (rows are read after): a lost connection here may be
   // reopened and the statement run once more.
   auto attempt = [&](unsigned* code, QString* message) -> MYSQL_RES* {
-    MYSQL* m = nativeHandle(database());
+    MYSQL* m = nativeHandle(handle());
     if (!m) {
       *code = 2006;
       *message = QStringLiteral("no client handle");
       return nullptr;
     }
-    if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+    const bool failed = answerAhead ? mysql_read_query_result(m) != 0
+                                    : mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0;
+    answerAhead = false;  // a second attempt sends the statement again
+    if (failed) {
       *code = mysql_errno(m);
       *message = QString::fromUtf8(mysql_error(m));
       return nullptr;
@@ -350,7 +401,7 @@ void Connection::stream(const QString& sql, const Params& params, const ColumnsS
     }
     if (code != 0) fail(QStringLiteral("%1 (%2)").arg(message).arg(code), QString::number(code), sql);
   }
-  MYSQL* m = nativeHandle(database());
+  MYSQL* m = nativeHandle(handle());
   if (res) {
     // The rows as they arrive; freeing the result reads whatever a throwing sink left unread.
     struct Free {
@@ -375,7 +426,7 @@ void Connection::stream(const QString& sql, const Params& params, const ColumnsS
 qint64 Connection::threadId() { return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); }
 
 QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlError* error) {
-  QSqlQuery q(database());
+  QSqlQuery q(handle());
   q.setForwardOnly(true);
   bool ok;
   if (params.isEmpty()) {
@@ -394,6 +445,7 @@ QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlErro
 }
 
 QSqlQuery Connection::run(const QString& sql, const Params& params) {
+  dropAhead();
   refuseIfTransactionLost(sql);
   reopenIfIdleAndDropped();
   QSqlError err;
@@ -440,10 +492,11 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+  dropAhead();
   inTransaction_ = false;
   transactionLost_ = false;
   if (isOpen()) {
-    QSqlQuery q(database());
+    QSqlQuery q(handle());
     if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLostCode(q.lastError().nativeErrorCode())) close();
   }
 }

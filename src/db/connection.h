@@ -13,6 +13,7 @@
 
 #include "db/errors.h"
 
+struct st_mysql;
 struct st_mysql_res;
 using MYSQL_RES = st_mysql_res;
 struct st_mysql_field;
@@ -61,6 +62,7 @@ class Connection {
   void close();
   bool isOpen() const;
   const DbParams& params() const { return params_; }
+  // The connection for a query of one's own (a statement sent ahead is dropped first).
   QSqlDatabase database() const;
 
   // Runs one statement with its parameters and returns the positioned-before-first query.
@@ -78,6 +80,12 @@ class Connection {
   using ColumnsSink = std::function<void(const MYSQL_FIELD* fields, unsigned count)>;
   using RowSink = std::function<void(char** cells, const unsigned long* lengths)>;
   void stream(const QString& sql, const Params& params, const ColumnsSink& columns, const RowSink& row);
+  // Sends a select statement ahead of its stream(): the server runs it while the caller does other
+  // work (builds its screen), and the next stream() of the very same statement and parameters reads
+  // its answer. Anything else done on the connection first reads that answer and drops it, and the
+  // statement then simply runs again when streamed. Does nothing in a transaction or when a statement
+  // is already ahead; a failure to send is left for the stream() to meet.
+  void sendAhead(const QString& sql, const Params& params = {});
 
   // Runs a statement that returns no rows; the number of rows it changed.
   int execute(const QString& sql, const Params& params = {});
@@ -100,6 +108,12 @@ class Connection {
   qint64 threadId();
 
  private:
+  QSqlDatabase handle() const;
+  // The statement as sent: parameters written in as escaped literals. Throws DbError for a placeholder
+  // with no value.
+  QByteArray statementText(st_mysql* m, const QString& sql, const Params& params) const;
+  // Reads and drops the answer of a statement sent ahead, if any.
+  void dropAhead() const;
   void openSession();
   bool connectionAlive();
   void reopenIfIdleAndDropped();
@@ -115,6 +129,7 @@ class Connection {
   bool transactionLost_ = false;
   int reconnects_ = 0;
   QElapsedTimer idle_;
+  mutable QByteArray ahead_;  // the statement sent ahead whose answer is not read yet
 };
 
 // Rolls the connection's transaction back unless commit() was called: for commands that write

@@ -48,6 +48,9 @@ class Dataset : public QAbstractTableModel {
     virtual void finished() = 0;
   };
   void open(FetchWatcher* watcher);
+  // Sends the statement ahead (Connection::sendAhead): the server answers it while the caller goes on,
+  // and the next open() with the same statement and parameters reads that answer.
+  void sendAhead() { connection().sendAhead(sql_, params_); }
   // Closes and opens again with the same statement and parameters, keeping the cursor's row where possible.
   void refresh();
   void close();

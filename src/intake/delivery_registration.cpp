@@ -116,6 +116,9 @@ Form10::Form10(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form10"));
   setWindowTitle(QStringLiteral("Bárca rögzítés"));
   setModal(true);
+  // The server reads this year's deliveries while the screen is built.
+  prepareDeliveries();
+  ZQuery(4)->sendAhead();
   buildUi();
   openSized(this, QSize(1224, 913), true);
   guarded(this, [&] { FormCreate(); });
@@ -432,10 +435,15 @@ void Form10::FormCreate() {
   Edit1->setFocus();
 }
 
-void Form10::openDeliveries() {
+void Form10::prepareDeliveries() {
   Dataset* q = ZQuery(4);
   q->setSql(QStringLiteral("Select * from beszallitasok Where datum like :pdatum ORDER BY datum DESC, ora DESC "));
   q->setParam(QStringLiteral("pdatum"), QString(QString::number(QDate::currentDate().year()) + QStringLiteral("%")));
+}
+
+void Form10::openDeliveries() {
+  prepareDeliveries();
+  Dataset* q = ZQuery(4);
   DataSourceN(2)->setDataSet(q);
   openAndSize(q, DBGrid1);
 }

@@ -70,6 +70,7 @@ class Form10 : public QDialog {
 
  private:
   void buildUi();
+  void prepareDeliveries();  // this year's deliveries: the statement, not yet run
   void openDeliveries();
   void openRegisters();
   void takeSupplier(const QString& kod, const QString& beszallito, const QString& helyseg, const QString& megye);

@@ -283,6 +283,63 @@ class TestDb : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
   }
 
+  // A statement sent ahead is answered once and read by the open() of the same statement; anything
+  // else on the connection meanwhile (a write, a transaction, other parameters, a lost session) drops
+  // the answer, and the list then shows what the server holds at that moment.
+  void statementSentAhead() {
+    Connection& con = Connection::zcon();
+    test::truncate({QStringLiteral("atev")});
+    test::sql(QStringLiteral("INSERT INTO atev (datum, kategoria, suly) VALUES ('2024-02-29', 'K3', '10')"));
+    const auto selects = [&] {
+      QSqlQuery q = con.run(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"));
+      return q.next() ? q.value(1).toLongLong() : -1;
+    };
+    Dataset ds;
+    ds.setSql(QStringLiteral("SELECT kategoria FROM atev WHERE datum = :d ORDER BY ID"));
+    ds.setParam(QStringLiteral("d"), QDate(2024, 2, 29));
+    auto categories = [&] {
+      QStringList out;
+      for (int r = 0; r < ds.recordCount(); ++r) out << ds.text(r, QStringLiteral("kategoria"));
+      return out;
+    };
+    // Read, not asked again.
+    qint64 before = selects();
+    ds.sendAhead();
+    VP_TRY(ds.open());
+    QCOMPARE(selects() - before, 1);
+    QCOMPARE(categories(), QStringList{QStringLiteral("K3")});
+    // A write in between: dropped, and the list run again sees the new row.
+    ds.sendAhead();
+    QCOMPARE(con.execute(QStringLiteral("INSERT INTO atev (datum, kategoria, suly) VALUES ('2024-02-29', 'K1', '5')")), 1);
+    VP_TRY(ds.open());
+    QCOMPARE(categories(), (QStringList{QStringLiteral("K3"), QStringLiteral("K1")}));
+    // A transaction in between, and a list of other parameters.
+    ds.sendAhead();
+    {
+      TransactionGuard tx(con);
+      QCOMPARE(con.scalar(QStringLiteral("SELECT COUNT(*) FROM atev")).toInt(), 2);
+    }
+    ds.sendAhead();
+    Dataset other;
+    other.setSql(ds.sql());
+    other.setParam(QStringLiteral("d"), QDate(2024, 3, 1));
+    VP_TRY(other.open());
+    QCOMPARE(other.recordCount(), 0);
+    VP_TRY(ds.open());
+    QCOMPARE(categories().size(), 2);
+    // The session lost after sending: the list comes back on a new one.
+    const qint64 session = con.threadId();
+    ds.sendAhead();
+    {
+      Connection killer(QStringLiteral("killer"));
+      killer.open(test::serverParams());
+      killer.execute(QStringLiteral("KILL %1").arg(session));
+    }
+    VP_TRY(ds.open());
+    QCOMPARE(categories().size(), 2);
+    QCOMPARE(con.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+  }
+
   void schemaTwiceChangesNothing() {
     Connection& con = Connection::zcon();
     const auto snapshot = [&] {
