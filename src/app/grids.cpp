@@ -187,8 +187,8 @@ bool cannotBeat(qint64 bound, int best) { return bound < qint64(best) * kUnit + 
 
 // The widest text of one column of bytes as the server sent them, fed cell by cell: every text gets
 // an upper bound of its width (CharWidths::boundUnits); only the texts whose bound beats the widest so
-// far are kept, and shaped at the end widest bound first, each distinct text once, until no bound left
-// can beat the widest shaped. The texts are read where they are held, never copied.
+// far are kept, and shaped (shapeKept, finish) widest bound first, each distinct text once, until no
+// bound left can beat the widest shaped. The texts are read where they are held, never copied.
 class RawColumnScan {
  public:
   explicit RawColumnScan(int best = 0) : best_(best) {}
