@@ -164,10 +164,11 @@ int main(int argc, char** argv) {
       sizeColumns(f.DBGrid3);
     });
   }
-  // The screen's own share: the whole opening less its statements and the sizing of its grids.
-  std::printf("Form10: %d deliveries this year; their dataset open %.2f ms, column sizing %.2f ms; registers %.2f ms; "
-              "the rest (widgets, pick lists) %.2f ms\n",
-              yearRows, yearOpen, yearSizing, registers, form10 - yearOpen - yearSizing - registers);
+  // The pieces on their own: in the screen they overlap (the year's statement is answered while the
+  // widgets are built, and its rows are measured while they arrive), so they do not add up to the whole.
+  std::printf("Form10: %d deliveries this year; on their own: their dataset open %.2f ms, column sizing %.2f ms, "
+              "registers %.2f ms\n",
+              yearRows, yearOpen, yearSizing, registers);
   bench::report("intake_form10_open", form10, form10Base);
   return 0;
 }
