@@ -11,6 +11,10 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include "app/messages.h"
@@ -887,5 +891,77 @@ void DBNavigator::updateState() {
   set(Cancel, pending);
   set(Refresh, has);
 }
+
+namespace {
+
+// The editor of a checked cell: the typed text goes to the grid only when the check accepts it.
+class CheckedCellDelegate : public QStyledItemDelegate {
+ public:
+  CheckedCellDelegate(QObject* parent, std::function<QString(const QString&)> check, QString hint)
+      : QStyledItemDelegate(parent), check_(std::move(check)), hint_(std::move(hint)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setPlaceholderText(hint_);
+    return w;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return QStyledItemDelegate::setModelData(editor, model, index);
+    const QString stored = check_(e->text());
+    if (stored.isEmpty()) {
+      // Refused: the cell keeps its value, and says why once the editor has closed.
+      if (e->text() == index.data(Qt::EditRole).toString()) return;
+      const QString why = QStringLiteral("„%1” itt nem fogadható el: %2. A cella megtartotta a korábbi értékét.")
+                              .arg(e->text().trimmed(), hint_);
+      QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
+      QTimer::singleShot(0, view, [view, why] { guarded(view, [&] { msg::warning(why, view); }); });
+      return;
+    }
+    model->setData(index, stored, Qt::EditRole);
+  }
+
+ private:
+  std::function<QString(const QString&)> check_;
+  QString hint_;
+};
+
+}  // namespace
+
+void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
+                const QString& hint) {
+  auto* delegate = new CheckedCellDelegate(grid, std::move(check), hint);
+  // The delegate follows the columns by name, whatever their positions after a reload.
+  QPointer<EditableGrid> g(grid);
+  auto place = [g, delegate, columns] {
+    if (!g || !g->model()) return;
+    QAbstractItemModel* m = g->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const QString name = m->headerData(c, Qt::Horizontal).toString();
+      const bool checked = std::any_of(columns.begin(), columns.end(),
+                                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+      if (checked) g->setItemDelegateForColumn(c, delegate);
+      else if (g->itemDelegateForColumn(c) == delegate) g->setItemDelegateForColumn(c, nullptr);
+    }
+  };
+  place();
+  QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, place);
+}
+
+QString normalisedNumber(const QString& typed) {
+  QString t = typed.trimmed();
+  t.replace(u',', u'.');
+  static const QRegularExpression number(QStringLiteral("^\\d{1,15}(\\.\\d{1,6})?$"));
+  return number.match(t).hasMatch() ? t : QString();
+}
+
+QString normalisedDate(const QString& typed) {
+  const QString t = typed.trimmed();
+  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!form.match(t).hasMatch()) return {};
+  return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid() ? t : QString();
+}
+
 
 }  // namespace vp

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QHash>
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -174,5 +175,19 @@ class DBNavigator : public QWidget {
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)
+
+// The cells of `columns` (by shown name) in an editable grid take only what `check` accepts: it gets
+// the typed text and gives it back as it is to be stored, or empty text to refuse it (the cell then
+// keeps its value and a message says why). `hint` says what is expected (the edit's placeholder).
+void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
+                const QString& hint);
+// The hint of a date cell checked with normalisedDate.
+inline QString dateCellHint() { return QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"); }
+
+// A typed quantity or weight: blanks trimmed, a decimal comma turned into "."; empty when it is not
+// a number.
+QString normalisedNumber(const QString& typed);
+// A typed date: blanks trimmed, kept when it is a real day written YYYY-MM-DD; empty otherwise.
+QString normalisedDate(const QString& typed);
 
 }  // namespace vp

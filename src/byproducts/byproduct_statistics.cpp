@@ -130,6 +130,8 @@ void Form47::FormCreate() {
   DBGrid2->setQuery(kList);
   DBGrid2->reload();
   DBGrid2->setItemDelegateForColumn(ZQuery2->fieldIndex(QStringLiteral("Suly")), new WeightDelegate(DBGrid2));
+  // A date in any other form would drop out of every span's totals.
+  vp::checkCells(DBGrid2, {QStringLiteral("Datum")}, vp::normalisedDate, vp::dateCellHint());
   vp::sizeColumns(DBGrid2);
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "app/editable_grid.h"  // the checked cells of the casing grids
+
 class QDateEdit;
 class QTableView;
 
@@ -28,21 +30,10 @@ void finishWindow(QWidget* window, const QString& caption, const QSize& size, bo
 void hideColumnAlways(QTableView* grid, const QString& field = QStringLiteral("ID"));
 inline void hideKeyColumn(QTableView* grid) { hideColumnAlways(grid); }
 
-// The cells of `columns` (by shown name) in an editable grid take only what `check` accepts: it gets
-// the typed text and gives it back as it is to be stored, or empty text to refuse it (the cell then
-// keeps its value). `hint` says what is expected (the edit's placeholder).
-void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
-                const QString& hint);
-
 // SQL: a numeric expression as exact decimal text without trailing zeros ("30", "0.3"); NULL stays NULL.
 QString numberText(const QString& expression);
 // SQL: the exact sum of a text column read as numbers, as numberText.
 QString sumText(const QString& column);
 
-// A typed quantity or weight: blanks trimmed, a decimal comma turned into "."; empty when it is not
-// a number.
-QString normalisedNumber(const QString& typed);
-// A typed date: blanks trimmed, kept when it is a real day written YYYY-MM-DD; empty otherwise.
-QString normalisedDate(const QString& typed);
 
 }  // namespace vp::casings

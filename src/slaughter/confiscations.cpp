@@ -134,6 +134,8 @@ void Form60::FormCreate() {
   ComboBox1->setCurrentIndex(0);
   ComboBox2->setCurrentIndex(0);
   loadAll();
+  // A date in any other form would drop out of every span's list and the statistics.
+  vp::checkCells(DBGrid1, {QStringLiteral("datum")}, vp::normalisedDate, vp::dateCellHint());
 }
 
 void Form60::loadAll() {

@@ -500,6 +500,32 @@ class TestByproducts : public QObject {
     QCOMPARE(column(child<QTableView>(&f, "DBGrid1"), QStringLiteral("Ossz_suly")), (QStringList{"500", total}));
     if (action == QStringLiteral("insert")) vp::test::screenshot(&f, QStringLiteral("Form47_list"));
   }
+
+  // Form47: a date typed into the list is kept only as a real day written YYYY-MM-DD (blanks trimmed);
+  // any other form would drop the load out of every span's totals, so it is refused with a message and
+  // the row keeps its day.
+  void dateCells_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("day") << "2026-03-05" << "2026-03-05";
+    QTest::newRow("blanks") << " 2026-03-06 " << "2026-03-06";
+    QTest::newRow("dots") << "2026.03.05" << "2026-03-01";
+    QTest::newRow("no such day") << "2026-02-29" << "2026-03-01";
+  }
+  void dateCells() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    vp::test::sql(QStringLiteral("INSERT INTO atev (datum,kategoria,suly) VALUES ('2026-03-01','3','1750')"));
+    vp::test::MessageLog log;
+    Form47 f;
+    auto* g = child<vp::EditableGrid>(&f, "DBGrid2");
+    typeCell(g, 0, QStringLiteral("Datum"), typed, Qt::Key_Return);
+    QTRY_VERIFY(!g->hasPendingEdit());
+    const bool refused = stored != typed.trimmed();
+    QTRY_COMPARE(log.shown.size(), refused ? 1 : 0);
+    if (refused) QVERIFY2(log.shown[0].text.contains(u"ÉÉÉÉ-HH-NN"), qPrintable(log.shown[0].text));
+    QCOMPARE(vp::Connection::zcon().scalar(QStringLiteral("SELECT datum FROM atev")).toString(), stored);
+  }
 };
 
 QTEST_MAIN(TestByproducts)

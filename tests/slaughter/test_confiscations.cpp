@@ -215,6 +215,44 @@ class TestConfiscations : public QObject {
     QCOMPARE(fx::scalar(QStringLiteral("SELECT COUNT(*) FROM kobzas WHERE sorintra = 'X' AND db = 2")).toInt(), 1);
     QCOMPARE(g->rowCount(), span ? counts.size() : counts.size() + 1);
   }
+
+  // A date typed into the list is kept only as a real day written YYYY-MM-DD (blanks trimmed); anything
+  // else would drop the confiscation out of every span. A refused date leaves the row as it was.
+  void dateCells_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("day") << "2026-05-20" << "2026-05-20";
+    QTest::newRow("blanks") << " 2026-05-21 " << "2026-05-21";
+    QTest::newRow("dots") << "2026.05.20" << "2026-05-04";
+    QTest::newRow("no such day") << "2026-02-30" << "2026-05-04";
+    QTest::newRow("words") << "majus 20" << "2026-05-04";
+  }
+  void dateCells() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    vp::test::sql(QStringLiteral("INSERT INTO kobzas (datum,okod,sorintra,leiras,db) VALUES "
+                                 "('2026-05-04','HU','HU1','Teljes kobzás',1)"));
+    vp::test::MessageLog log;
+    Form60 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
+    // The cell's editor opened (as a double click or F2 does), its text replaced, Enter.
+    const QModelIndex at = g->model()->index(0, g->dataSet()->fieldIndex(QStringLiteral("datum")));
+    g->setCurrentIndex(at);
+    g->edit(at);
+    auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+    QVERIFY(ed);
+    ed->selectAll();
+    QTest::keyClicks(ed, typed);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTRY_VERIFY(!g->hasPendingEdit());
+    const bool refused = stored != typed.trimmed();
+    QTRY_COMPARE(log.shown.size(), refused ? 1 : 0);
+    if (refused) QVERIFY2(log.shown[0].text.contains(u"ÉÉÉÉ-HH-NN"), qPrintable(log.shown[0].text));
+    QCOMPARE(fx::scalar(QStringLiteral("SELECT datum FROM kobzas")).toString(), stored);
+    QCOMPARE(column(g, QStringLiteral("datum")), QStringList{stored});
+  }
 };
 
 QTEST_MAIN(TestConfiscations)
