@@ -143,6 +143,7 @@ Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
   initShellResources();
   g_instance = this;
   buildUi();
+  if (!startup.deferRibbon) ensureRibbon();
   try {
     FormCreate(startup);
   } catch (...) {
@@ -180,7 +181,6 @@ void Form1::buildUi() {
   SpkToolbar1->setStyleSheet(QString::fromLatin1(kRibbonStyle));
   SpkToolbar1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   SpkToolbar1->setFixedHeight(128);
-  buildRibbon(SpkToolbar1);
   SpkToolbar1->hide();
   v->addWidget(SpkToolbar1);
 
@@ -348,7 +348,14 @@ bool Form1::loadBackground() {
   return true;
 }
 
+void Form1::ensureRibbon() const {
+  if (ribbonBuilt_) return;
+  ribbonBuilt_ = true;
+  buildRibbon(SpkToolbar1);
+}
+
 bool Form1::applyLevel(const QString& level) {
+  ensureRibbon();
   bool ok = false;
   const QStringList hidden = hiddenByLevel(level, &ok);
   if (!ok) return false;
@@ -375,6 +382,7 @@ void Form1::showUser(const QString& user, const QPixmap& photo) {
 }
 
 QStringList Form1::visibleTabs() const {
+  ensureRibbon();
   QStringList r;
   for (int i = 0; i < SpkToolbar1->count(); ++i)
     if (SpkToolbar1->isTabVisible(i)) r << SpkToolbar1->widget(i)->objectName();
@@ -382,6 +390,7 @@ QStringList Form1::visibleTabs() const {
 }
 
 QStringList Form1::visiblePanes() const {
+  ensureRibbon();
   QStringList r;
   for (int i = 0; i < SpkToolbar1->count(); ++i) {
     if (!SpkToolbar1->isTabVisible(i)) continue;
@@ -394,10 +403,14 @@ QStringList Form1::visiblePanes() const {
   return r;
 }
 
-void Form1::refreshRibbon() { updateRibbonButtons(SpkToolbar1); }
+void Form1::refreshRibbon() {
+  ensureRibbon();
+  updateRibbonButtons(SpkToolbar1);
+}
 
 bool Form1::screenReachable(const QString& form) const {
   if (!isEnabled()) return false;
+  ensureRibbon();
   for (const RibbonCommand& c : ribbonCommands()) {
     if (c.form != form) continue;
     auto* tab = SpkToolbar1->findChild<QWidget*>(c.tab);

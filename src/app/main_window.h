@@ -30,6 +30,9 @@ class Form1 : public QMainWindow {
     bool connect = true;      // (re)connect ZCon with the installation's settings
     bool updateCheck = true;  // the start-up update check
     bool picture = true;      // fetch a background picture
+    // Build the ribbon's buttons only when asked (ensureRibbon): the program's start has the login
+    // screen up first, the ribbon staying hidden until the login anyway.
+    bool deferRibbon = false;
   };
   // Runs the start-up sequence; throws Error when the database cannot be reached.
   explicit Form1(const Startup& startup);
@@ -39,7 +42,12 @@ class Form1 : public QMainWindow {
   // The one main window of the run, or nullptr.
   static Form1* instance();
 
-  QTabWidget* ribbon() const { return SpkToolbar1; }
+  QTabWidget* ribbon() const {
+    ensureRibbon();
+    return SpkToolbar1;
+  }
+  // Builds the ribbon's tabs, panes and buttons unless that is done (every use of the ribbon asks first).
+  void ensureRibbon() const;
   QString statusText(int panel) const;
   // The running version as the status bar shows it (panel 2).
   QString programVersion() const { return statusText(2); }
@@ -107,6 +115,7 @@ class Form1 : public QMainWindow {
 
   int pollCountdown_ = 5;
   int lastNotifiedId_ = 1;
+  mutable bool ribbonBuilt_ = false;
   bool pollFailing_ = false;
   QString chatUser_;
 };

@@ -1,6 +1,9 @@
 #include "app/shell_startup.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <functional>
 
 #include "app/login.h"
 #include "app/main_window.h"
@@ -30,9 +33,11 @@ void registerShellScreens() {
   });
 }
 
-Form1* createMainWindow() {
+Form1* createMainWindow(bool deferRibbon) {
   try {
-    return new Form1;
+    Form1::Startup startup;
+    startup.deferRibbon = deferRibbon;
+    return new Form1(startup);
   } catch (const DbError& e) {
     // The reason belongs in the message itself: without the database there is nothing to work with.
     showError(QStringLiteral("A program nem tud elindulni. ") + e.summary() + QStringLiteral("\nOk: ") + e.detail(),
@@ -43,6 +48,46 @@ Form1* createMainWindow() {
     showError(QStringLiteral("A program nem tud elindulni."), QString::fromLocal8Bit(e.what()));
   }
   return nullptr;
+}
+
+namespace {
+// Runs `then` from the event loop a moment (`pause`) after the watched widget's first paint, then
+// removes itself.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget* watched, int pause, std::function<void()> then)
+      : QObject(watched), pause_(pause), then_(std::move(then)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && then_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(pause_, this, [this, then = std::move(then_)] {
+        then();
+        deleteLater();
+      });
+      then_ = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  int pause_;
+  std::function<void()> then_;
+};
+}  // namespace
+
+void buildRibbonAfterFirstPaint(Form1* main, QWidget* shown) {
+  if (!main) return;
+  if (!shown) {
+    main->ensureRibbon();
+    return;
+  }
+  QPointer<Form1> m(main);
+  // The pause lets the login screen reach the display before the ribbon's widgets take the thread.
+  new AfterFirstPaint(shown, 100, [m] {
+    if (m) m->ensureRibbon();
+  });
 }
 
 }  // namespace vp

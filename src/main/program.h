@@ -47,10 +47,12 @@ inline void registerSubsystems() {
 inline std::unique_ptr<Form1> startProgram() {
   registerShellScreens();
   registerSubsystems();
-  std::unique_ptr<Form1> main(createMainWindow());
+  std::unique_ptr<Form1> main(createMainWindow(true));
   if (!main) return main;
   main->showMaximized();
   createLongLivedScreens();
+  // The ribbon, hidden until the login, is built once the login screen is on the screen.
+  buildRibbonAfterFirstPaint(main.get(), longLived(QStringLiteral("Form21")));
   return main;
 }
 

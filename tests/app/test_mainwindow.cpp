@@ -511,6 +511,26 @@ class TestMainWindow : public QObject {
     QVERIFY2(log.contains(QStringLiteral("Ok: ")), qPrintable(log.texts()));
     QCOMPARE(Form1::instance(), nullptr);
   }
+
+  // The program's start builds the hidden ribbon from the event loop once the login screen is up; until
+  // then the window holds none of its buttons, and whatever uses the ribbon first (the login's level, a
+  // reachability check) builds it, to the same tabs and panes as a ribbon built at once.
+  void deferredRibbon() {
+    Form1::Startup startup{true, false, false};
+    startup.deferRibbon = true;
+    std::unique_ptr<Form1> late(new Form1(startup));
+    QVERIFY(!late->findChild<QToolButton*>(QStringLiteral("SpkLargeButton15")));
+    QVERIFY(!late->screenReachable(QStringLiteral("Form16")));  // before the login: nothing, nothing built
+    QVERIFY(late->applyLevel(QStringLiteral("0")));
+    QVERIFY(late->findChild<QToolButton*>(QStringLiteral("SpkLargeButton15")));
+    QVERIFY(form_->applyLevel(QStringLiteral("0")));
+    QCOMPARE(late->visibleTabs(), form_->visibleTabs());
+    QCOMPARE(late->visiblePanes(), form_->visiblePanes());
+    QCOMPARE(late->ribbon()->findChildren<QToolButton*>().size(), form_->ribbon()->findChildren<QToolButton*>().size());
+    QCOMPARE(late->screenReachable(QStringLiteral("Form16")), form_->screenReachable(QStringLiteral("Form16")));
+    test::screenshot(late.get(), QStringLiteral("Form1_ribbon_built_late"));
+    test::screenshot(form_, QStringLiteral("Form1_ribbon_built_at_once"));
+  }
 };
 
 QTEST_MAIN(TestMainWindow)
