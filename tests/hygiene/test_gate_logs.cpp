@@ -28,12 +28,8 @@ void onNextDialog(std::function<void(QWidget*)> fill) {
 }
 // Types into a grid cell as a person does and presses Enter.
 void typeCell(vp::EditableGrid* g, int row, const QString& field, const QString& text) {
-  const QModelIndex at = g->model()->index(row, fx::columnOf(g, field));
-  g->setCurrentIndex(at);
-  g->edit(at);
-  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  QLineEdit* ed = fx::openCellEditor(g, row, field);
   QVERIFY(ed);
-  ed->selectAll();
   ed->insert(text);
   QTest::keyClick(ed, Qt::Key_Return);
 }

@@ -28,6 +28,7 @@ using vp::test::grid;
 using vp::test::keepPdf;
 using vp::test::label;
 using vp::test::newestPdf;
+using vp::test::openCellEditor;
 using vp::test::pdfText;
 using vp::test::preparePrinting;
 using vp::test::rowOf;

@@ -238,12 +238,8 @@ class TestConfiscations : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto* g = fx::child<vp::EditableGrid>(&f, "DBGrid1");
     // The cell's editor opened (as a double click or F2 does), its text replaced, Enter.
-    const QModelIndex at = g->model()->index(0, g->dataSet()->fieldIndex(QStringLiteral("datum")));
-    g->setCurrentIndex(at);
-    g->edit(at);
-    auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+    QLineEdit* ed = fx::openCellEditor(g, 0, QStringLiteral("datum"));
     QVERIFY(ed);
-    ed->selectAll();
     QTest::keyClicks(ed, typed);
     QTest::keyClick(ed, Qt::Key_Return);
     QTRY_VERIFY(!g->hasPendingEdit());

@@ -83,6 +83,17 @@ inline int rowOf(QTableView* g, const QString& field, const QString& value) {
   return -1;
 }
 
+// Opens the editor of a grid cell as a double click or F2 does, its text selected so that what is typed
+// replaces it; nullptr when the cell has no line editor. The column is found by its title.
+inline QLineEdit* openCellEditor(QTableView* g, int row, const QString& field) {
+  const QModelIndex at = g->model()->index(row, columnOf(g, field));
+  g->setCurrentIndex(at);
+  if (!g->indexWidget(at)) g->edit(at);
+  auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(at));
+  if (ed) ed->selectAll();
+  return ed;
+}
+
 // Clicks the grid's row with the mouse (the window is shown first).
 inline void clickRow(QTableView* g, int row) {
   QWidget* top = g->window();
