@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 
 namespace vp::casings {
 
@@ -18,7 +19,10 @@ struct ContainerState {
   QString serial, lezarva, kidatum;
 };
 
+// Inside a transaction: the container's state, read after claiming the container, so that two writes
+// that depend on its state (a fill and a closing, say) never both commit, whichever nodes they run on.
 ContainerState lockContainer(Connection& con, int id) {
+  claimKey(con, QStringLiteral("belsorsz:%1").arg(id));
   QSqlQuery q = con.run(kLockContainer, {{QStringLiteral("pid"), id}});
   ContainerState s;
   if (q.next()) {
@@ -92,66 +96,85 @@ IssueResult issueContainer(Connection& con, const IssueRequest& r) {
 
   const QString yy = QStringLiteral("%1").arg(r.issueDate.year() % 100, 2, 10, QLatin1Char('0'));
   const QString kdatum = r.issueDate.toString(QStringLiteral("yyyy-MM-dd"));
-  TransactionGuard tx(con);
-  QSqlQuery q = con.run(QStringLiteral("SELECT sor FROM belsor WHERE ID = :pid FOR UPDATE"), {{QStringLiteral("pid"), 1}});
-  if (!q.next()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
-  const int locked = toInt(q.value(0).toString());
-  int number = typed.toInt();
-  // The number offered unchanged stands for "the next serial": when another workstation has issued it
-  // meanwhile, the current counter is issued instead.
-  if (number == r.counterShown && locked != r.counterShown) number = locked;
-  const QString serial = QString::number(number) + u'/' + yy;
-  const int exists = con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :psorszam"),
-                                {{QStringLiteral("psorszam"), serial}})
-                         .toInt();
-  if (exists > 0)
-    throw InputError(QStringLiteral("A(z) %1 sorszám már ki van adva, nem adható ki még egyszer.").arg(serial),
-                     QStringLiteral("duplicate serial %1").arg(serial));
-  const bool own = !r.boughtIn;
-  con.execute(QStringLiteral("INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,"
-                             "keszito,db,gyarto,gyartazon) VALUES (:psorszam,:pkdatum,:ptartalom,:ptarolo,:plezarva,"
-                             ":pfogyaszthato,:pcimzett,:pkidatum,:pkeszito,:pdb,:pgyarto,:pgyartazon)"),
-              {{QStringLiteral("psorszam"), serial},
-               {QStringLiteral("pkdatum"), kdatum},
-               {QStringLiteral("ptartalom"), r.tartalom},
-               {QStringLiteral("ptarolo"), r.tarolo},
-               {QStringLiteral("plezarva"), own ? QString() : r.made.trimmed()},
-               {QStringLiteral("pfogyaszthato"), own ? QString() : r.useBy.trimmed()},
-               {QStringLiteral("pcimzett"), QString()},
-               {QStringLiteral("pkidatum"), QString()},
-               {QStringLiteral("pkeszito"), r.makers},
-               {QStringLiteral("pdb"), own ? QString() : r.quantity.trimmed()},
-               {QStringLiteral("pgyarto"), own ? kOwnProducer : kBoughtInProducer},
-               {QStringLiteral("pgyartazon"), own ? kOwnProducerId : r.producerId.trimmed()}});
-  con.execute(QStringLiteral("UPDATE belsor SET sor = :psor WHERE ID = :pid"),
-              {{QStringLiteral("psor"), QString::number(locked + 1)}, {QStringLiteral("pid"), QStringLiteral("1")}});
-  tx.commit();
-  return {serial, number, locked + 1};
+  // Every issue writes the counter row, so two issues never both commit: on one server the second waits
+  // for the first's lock, on a cluster the second is refused at commit and run again by the runner, and
+  // then sees the first's serial and counter.
+  return transact(con, [&]() -> IssueResult {
+    QSqlQuery q = con.run(QStringLiteral("SELECT sor FROM belsor WHERE ID = :pid FOR UPDATE"), {{QStringLiteral("pid"), 1}});
+    if (!q.next()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
+    const int locked = toInt(q.value(0).toString());
+    int number = typed.toInt();
+    // The number offered unchanged stands for "the next serial": when another workstation has issued it
+    // meanwhile, the current counter is issued instead.
+    if (number == r.counterShown && locked != r.counterShown) number = locked;
+    const QString serial = QString::number(number) + u'/' + yy;
+    const int exists = con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :psorszam"),
+                                  {{QStringLiteral("psorszam"), serial}})
+                           .toInt();
+    if (exists > 0)
+      throw InputError(QStringLiteral("A(z) %1 sorszám már ki van adva, nem adható ki még egyszer.").arg(serial),
+                       QStringLiteral("duplicate serial %1").arg(serial));
+    // The serial itself is claimed once and for all (a key, not a lock): whatever the counter row's
+    // conflict detection lets through, two transactions never both hold the same serial.
+    try {
+      con.execute(QStringLiteral("INSERT INTO write_claim (name, n) VALUES (:pname, 1)"),
+                  {{QStringLiteral("pname"), QString(QStringLiteral("belsorsz-serial:") + serial)}});
+    } catch (const DbError& e) {
+      if (e.nativeCode() == u"1062")  // issued meanwhile on another node: run again on the current counter
+        throw DbError(e.summary(), QStringLiteral("serial %1 claimed meanwhile").arg(serial), QStringLiteral("1213"));
+      if (e.nativeCode() != u"1146") throw;
+    }
+    const bool own = !r.boughtIn;
+    con.execute(QStringLiteral("INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,"
+                               "keszito,db,gyarto,gyartazon) VALUES (:psorszam,:pkdatum,:ptartalom,:ptarolo,:plezarva,"
+                               ":pfogyaszthato,:pcimzett,:pkidatum,:pkeszito,:pdb,:pgyarto,:pgyartazon)"),
+                {{QStringLiteral("psorszam"), serial},
+                 {QStringLiteral("pkdatum"), kdatum},
+                 {QStringLiteral("ptartalom"), r.tartalom},
+                 {QStringLiteral("ptarolo"), r.tarolo},
+                 {QStringLiteral("plezarva"), own ? QString() : r.made.trimmed()},
+                 {QStringLiteral("pfogyaszthato"), own ? QString() : r.useBy.trimmed()},
+                 {QStringLiteral("pcimzett"), QString()},
+                 {QStringLiteral("pkidatum"), QString()},
+                 {QStringLiteral("pkeszito"), r.makers},
+                 {QStringLiteral("pdb"), own ? QString() : r.quantity.trimmed()},
+                 {QStringLiteral("pgyarto"), own ? kOwnProducer : kBoughtInProducer},
+                 {QStringLiteral("pgyartazon"), own ? kOwnProducerId : r.producerId.trimmed()}});
+    con.execute(QStringLiteral("UPDATE belsor SET sor = :psor WHERE ID = :pid"),
+                {{QStringLiteral("psor"), QString::number(locked + 1)}, {QStringLiteral("pid"), QStringLiteral("1")}});
+    return IssueResult{serial, number, locked + 1};
+  });
 }
 
 void deleteContainer(Connection& con, int id) {
-  TransactionGuard tx(con);
-  const ContainerState s = lockContainer(con, id);
-  if (!s.found) return;
-  if (!s.lezarva.isEmpty())
-    throw InputError(QStringLiteral("A(z) %1 tároló le van zárva, nem törölhető.").arg(s.serial));
-  const int fills = con.scalar(QStringLiteral("SELECT COUNT(*) FROM beltetel WHERE sorszam = :psorszam"),
-                               {{QStringLiteral("psorszam"), s.serial}})
-                        .toInt();
-  if (fills > 0)
-    throw InputError(QStringLiteral("A(z) %1 tárolóhoz már van napi tétel rögzítve, nem törölhető.").arg(s.serial));
-  con.execute(QStringLiteral("DELETE FROM belsorsz WHERE ID = :pid"), {{QStringLiteral("pid"), id}});
-  tx.commit();
+  runTransaction(con, [&] {
+    const ContainerState s = lockContainer(con, id);
+    if (!s.found) return;
+    if (!s.lezarva.isEmpty())
+      throw InputError(QStringLiteral("A(z) %1 tároló le van zárva, nem törölhető.").arg(s.serial));
+    const int fills = con.scalar(QStringLiteral("SELECT COUNT(*) FROM beltetel WHERE sorszam = :psorszam"),
+                                 {{QStringLiteral("psorszam"), s.serial}})
+                          .toInt();
+    if (fills > 0)
+      throw InputError(QStringLiteral("A(z) %1 tárolóhoz már van napi tétel rögzítve, nem törölhető.").arg(s.serial));
+    con.execute(QStringLiteral("DELETE FROM belsorsz WHERE ID = :pid"), {{QStringLiteral("pid"), id}});
+    try {  // the serial may be issued again
+      con.execute(QStringLiteral("DELETE FROM write_claim WHERE name = :pname"),
+                  {{QStringLiteral("pname"), QString(QStringLiteral("belsorsz-serial:") + s.serial)}});
+    } catch (const DbError& e) {
+      if (e.nativeCode() != u"1146") throw;
+    }
+  });
 }
 
 bool bookFill(Connection& con, int containerId, const QString& day) {
-  TransactionGuard tx(con);
-  const ContainerState s = lockContainer(con, containerId);
-  if (!s.found || !s.lezarva.isEmpty()) return false;
-  con.execute(QStringLiteral("INSERT INTO beltetel (sorszam, tdatum) VALUES (:psorszam, :ptdatum)"),
-              {{QStringLiteral("psorszam"), s.serial}, {QStringLiteral("ptdatum"), day}});
-  tx.commit();
-  return true;
+  return transact(con, [&] {
+    const ContainerState s = lockContainer(con, containerId);
+    if (!s.found || !s.lezarva.isEmpty()) return false;
+    con.execute(QStringLiteral("INSERT INTO beltetel (sorszam, tdatum) VALUES (:psorszam, :ptdatum)"),
+                {{QStringLiteral("psorszam"), s.serial}, {QStringLiteral("ptdatum"), day}});
+    return true;
+  });
 }
 
 QStringList fillDays(Connection& con, const QString& serial) {
@@ -179,27 +202,27 @@ QDate useByDefault(const QDate& day) { return day.addYears(1); }
 
 bool closeContainer(Connection& con, int id, const QString& lezarva, const QString& fogyaszthato,
                     const QString& quantity, bool again) {
-  TransactionGuard tx(con);
-  const ContainerState s = lockContainer(con, id);
-  if (!s.found || !s.kidatum.isEmpty()) return false;
-  if (!s.lezarva.isEmpty() && !again) return false;
-  con.execute(QStringLiteral("UPDATE belsorsz SET lezarva = :plezarva, fogyaszthato = :pfogyaszthato, db = :pdb WHERE ID = :pid"),
-              {{QStringLiteral("plezarva"), lezarva},
-               {QStringLiteral("pfogyaszthato"), fogyaszthato},
-               {QStringLiteral("pdb"), quantity},
-               {QStringLiteral("pid"), id}});
-  tx.commit();
-  return true;
+  return transact(con, [&] {
+    const ContainerState s = lockContainer(con, id);
+    if (!s.found || !s.kidatum.isEmpty()) return false;
+    if (!s.lezarva.isEmpty() && !again) return false;
+    con.execute(QStringLiteral("UPDATE belsorsz SET lezarva = :plezarva, fogyaszthato = :pfogyaszthato, db = :pdb WHERE ID = :pid"),
+                {{QStringLiteral("plezarva"), lezarva},
+                 {QStringLiteral("pfogyaszthato"), fogyaszthato},
+                 {QStringLiteral("pdb"), quantity},
+                 {QStringLiteral("pid"), id}});
+    return true;
+  });
 }
 
 bool dispatchContainer(Connection& con, int id, const QString& customer, const QString& kidatum) {
-  TransactionGuard tx(con);
-  const ContainerState s = lockContainer(con, id);
-  if (!s.found || s.lezarva.isEmpty() || !s.kidatum.isEmpty()) return false;
-  con.execute(QStringLiteral("UPDATE belsorsz SET cimzett = :pcimzett, kidatum = :pkidatum WHERE ID = :pid"),
-              {{QStringLiteral("pcimzett"), customer}, {QStringLiteral("pkidatum"), kidatum}, {QStringLiteral("pid"), id}});
-  tx.commit();
-  return true;
+  return transact(con, [&] {
+    const ContainerState s = lockContainer(con, id);
+    if (!s.found || s.lezarva.isEmpty() || !s.kidatum.isEmpty()) return false;
+    con.execute(QStringLiteral("UPDATE belsorsz SET cimzett = :pcimzett, kidatum = :pkidatum WHERE ID = :pid"),
+                {{QStringLiteral("pcimzett"), customer}, {QStringLiteral("pkidatum"), kidatum}, {QStringLiteral("pid"), id}});
+    return true;
+  });
 }
 
 void unlockContainer(Connection& con, int id) {

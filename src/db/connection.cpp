@@ -100,9 +100,73 @@ QSqlDatabase Connection::database() const {
 bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpen(); }
 
 
+QString DbServer::text() const {
+  return (host.contains(u':') ? u'[' + host + u']' : host) + u':' + QString::number(port);
+}
+
+std::vector<DbServer> dbServers(const DbParams& params) {
+  std::vector<DbServer> out;
+  for (const QString& raw : params.host.split(u',', Qt::SkipEmptyParts)) {
+    const QString entry = raw.trimmed();
+    if (entry.isEmpty()) continue;
+    DbServer s{entry, params.port};
+    if (entry.startsWith(u'[')) {  // [v6] or [v6]:port
+      const qsizetype close = entry.indexOf(u']');
+      if (close > 0) {
+        s.host = entry.mid(1, close - 1);
+        bool ok = false;
+        const int p = entry.mid(close + 2).toInt(&ok);
+        if (entry.mid(close + 1, 1) == u":" && ok && p > 0) s.port = p;
+      }
+    } else if (entry.count(u':') == 1) {
+      bool ok = false;
+      const int p = entry.section(u':', 1).trimmed().toInt(&ok);
+      if (ok && p > 0 && p < 65536) {
+        s.host = entry.section(u':', 0, 0).trimmed();
+        s.port = p;
+      } else {
+        throw DbError(QStringLiteral("A config.ini [db] sql_host értékében a(z) „%1” portja nem érvényes.").arg(entry),
+                      QStringLiteral("invalid port in sql_host entry \"%1\"").arg(entry));
+      }
+    }
+    out.push_back(s);
+  }
+  if (out.empty()) out.push_back(DbServer{params.host.trimmed(), params.port});
+  return out;
+}
+
+DbServer Connection::server() const {
+  if (server_ < servers_.size()) return servers_[server_];
+  return DbServer{params_.host, params_.port};
+}
+
 void Connection::open(const DbParams& params) {
   params_ = params;
   close();
+  servers_ = dbServers(params);
+  connectFrom(0);
+}
+
+void Connection::reopen() {
+  close();
+  if (servers_.empty()) servers_ = dbServers(params_);
+  const size_t lost = server_;
+  connectFrom(servers_.size() > 1 ? (server_ + 1) % servers_.size() : 0);
+  ++reconnects_;
+  if (server_ != lost) ++failovers_;
+}
+
+bool Connection::nodeNotReady() {
+  // Only a cluster node can be up and yet not ready; a plain server (and MySQL) has no such state.
+  QSqlQuery q(handle());
+  if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")) || !q.next() || q.value(1).toString() != u"ON")
+    return false;
+  QSqlQuery r(handle());
+  if (!r.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'")) || !r.next()) return false;
+  return r.value(1).toString() != u"ON";
+}
+
+void Connection::connectFrom(size_t first) {
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
     throw DbError(QStringLiteral("A MySQL adatbázis-meghajtó (QMYSQL) nincs telepítve."),
                   QStringLiteral("Qt SQL driver QMYSQL not available; install libqt6sql6-mysql. Drivers: %1")
@@ -110,25 +174,43 @@ void Connection::open(const DbParams& params) {
   }
   QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
-  db.setHostName(params.host);
-  db.setPort(params.port);
-  db.setDatabaseName(params.database);
-  db.setUserName(params.user);
-  db.setPassword(params.password);
+  db.setDatabaseName(params_.database);
+  db.setUserName(params_.user);
+  db.setPassword(params_.password);
   db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
                                       "MYSQL_OPT_WRITE_TIMEOUT=%3")
-                           .arg(params.connectTimeout)
-                           .arg(params.readTimeout)
-                           .arg(params.writeTimeout));
-  if (!db.open()) {
-    const QSqlError e = db.lastError();
-    throw DbError(QStringLiteral("Nem sikerült kapcsolódni az adatbázishoz (%1:%2, „%3”).")
-                      .arg(params.host)
-                      .arg(params.port)
-                      .arg(params.database),
-                  describe(e), e.nativeErrorCode());
+                           .arg(params_.connectTimeout)
+                           .arg(params_.readTimeout)
+                           .arg(params_.writeTimeout));
+  QStringList why;
+  QString lastCode;
+  const size_t n = servers_.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (first + k) % n;
+    const DbServer& s = servers_[i];
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    if (!db.open()) {
+      const QSqlError e = db.lastError();
+      why << (n > 1 ? s.text() + QStringLiteral(": ") : QString()) + describe(e);
+      lastCode = e.nativeErrorCode();
+      continue;
+    }
+    if (n > 1 && nodeNotReady()) {
+      db.close();
+      why << s.text() + QStringLiteral(": a fürt csomópontja nem fogad utasítást (wsrep_ready OFF)");
+      lastCode = QStringLiteral("1047");
+      continue;
+    }
+    server_ = i;
+    openSession();
+    return;
   }
-  openSession();
+  QStringList names;
+  for (const DbServer& s : servers_) names << (n > 1 ? s.text() : s.host + u':' + QString::number(s.port));
+  throw DbError(QStringLiteral("Nem sikerült kapcsolódni az adatbázishoz (%1, „%2”).")
+                    .arg(names.join(QStringLiteral(", ")), params_.database),
+                why.join(u'\n'), lastCode);
 }
 
 void Connection::openSession() {
@@ -296,13 +378,10 @@ void Connection::reopenIfIdleAndDropped() {
   if (!isOpen()) {
     if (params_.database.isEmpty() && params_.user.isEmpty())
       throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("ZCon is not open"));
-    open(params_);
-    ++reconnects_;
+    reopen();
   } else if (!inTransaction_ && idle_.isValid() && idle_.elapsed() > 1000 && !connectionAlive()) {
     // A workstation left open for hours: the server may have dropped the session meanwhile.
-    close();
-    open(params_);
-    ++reconnects_;
+    reopen();
   }
 }
 
@@ -394,9 +473,7 @@ void Connection::stream(const QString& sql, const Params& params, const ColumnsS
   if (code != 0) {
     const QString c = QString::number(code);
     if (!inTransaction_ && !endsTransaction(sql) && (isGone(c) || (isLostDuringQuery(c) && changesNothing(sql)))) {
-      close();
-      open(params_);
-      ++reconnects_;
+      reopen();
       res = attempt(&code, &message);
     }
     if (code != 0) fail(QStringLiteral("%1 (%2)").arg(message).arg(code), QString::number(code), sql);
@@ -456,9 +533,7 @@ QSqlQuery Connection::run(const QString& sql, const Params& params) {
     const bool retry = !inTransaction_ && !endsTransaction(sql) &&
                        (isGone(code) || (isLostDuringQuery(code) && changesNothing(sql)));
     if (retry) {
-      close();
-      open(params_);
-      ++reconnects_;
+      reopen();
       err = QSqlError();
       q = runOnce(sql, params, &err);
     }

@@ -22,6 +22,8 @@ using MYSQL_FIELD = st_mysql_field;
 namespace vp {
 
 struct DbParams {
+  // One server, or several separated by commas, each with an optional ":port" (a cluster's nodes):
+  // the connection takes the first that answers and, when its server is lost, the next.
   QString host = QStringLiteral("127.0.0.1");
   int port = 3306;
   QString database;
@@ -31,6 +33,15 @@ struct DbParams {
   int readTimeout = 300;    // seconds
   int writeTimeout = 60;    // seconds
 };
+
+// One server of the host list.
+struct DbServer {
+  QString host;
+  int port = 3306;
+  QString text() const;  // "host:port"
+};
+// The servers that `host` names, in order; an entry without ":port" takes `port` ("[v6]:port" for IPv6).
+std::vector<DbServer> dbServers(const DbParams& params);
 
 // Named parameters in the order they were set; the name is given with or without its colon.
 class Params {
@@ -104,6 +115,12 @@ class Connection {
 
   // How many times the connection was reopened after a loss (for diagnostics and tests).
   int reconnects() const { return reconnects_; }
+  // How many of those reopenings went to another server of the list than the one lost.
+  int failovers() const { return failovers_; }
+  // The server of the list the connection is (or was last) open to.
+  DbServer server() const;
+  // Closes and opens again, on the next server of the list first (the same one when there is one).
+  void reopen();
   // The server's id of the current session.
   qint64 threadId();
 
@@ -115,6 +132,10 @@ class Connection {
   // Reads and drops the answer of a statement sent ahead, if any.
   void dropAhead() const;
   void openSession();
+  // Connects to the servers of the list from `first` on, wrapping round; throws when none answers.
+  void connectFrom(size_t first);
+  // A cluster node that answers but does not take statements (joining, or cut off from the others).
+  bool nodeNotReady();
   bool connectionAlive();
   void reopenIfIdleAndDropped();
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
@@ -128,6 +149,9 @@ class Connection {
   bool inTransaction_ = false;
   bool transactionLost_ = false;
   int reconnects_ = 0;
+  int failovers_ = 0;
+  std::vector<DbServer> servers_;
+  size_t server_ = 0;
   QElapsedTimer idle_;
   mutable QByteArray ahead_;  // the statement sent ahead whose answer is not read yet
 };

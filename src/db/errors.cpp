@@ -43,6 +43,9 @@ QString refusalText(const QString& code, const QString& column, int maxLength) {
     return QStringLiteral("%1 értéke túl nagy vagy túl kicsi. Semmi sem került mentésre.").arg(field);
   if (code == u"1265")
     return QStringLiteral("%1 értéke nem tárolható csonkítás nélkül. Semmi sem került mentésre.").arg(field);
+  if (code == u"1213")
+    return QStringLiteral("A mentést az adatbázis visszautasította, mert közben egy másik munkaállomás ugyanezeket az "
+                          "adatokat írta. Semmi sem került mentésre; próbálja újra.");
   if (code == u"1048") return QStringLiteral("%1 nem maradhat üresen. Semmi sem került mentésre.").arg(field);
   return {};
 }

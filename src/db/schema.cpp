@@ -111,6 +111,23 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {8, [](Connection& con) {
          (void)con;
        }},
+      // 13: writes that must happen once, on one server or on a cluster: the commit tokens that tell
+      // whether a transaction whose COMMIT got no answer landed, and the claims that keep two
+      // check-then-write transactions (on any nodes) from both committing.
+      {13, [](Connection& con) {
+         con.execute(QStringLiteral(
+             "CREATE TABLE IF NOT EXISTS commit_token ("
+             "token CHAR(32) CHARACTER SET ascii COLLATE ascii_bin NOT NULL PRIMARY KEY, "
+             "origin CHAR(1) CHARACTER SET ascii COLLATE ascii_bin NOT NULL DEFAULT 'T', "
+             "created TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, "
+             "KEY ix_commit_token_created (created)"
+             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci"));
+         con.execute(QStringLiteral(
+             "CREATE TABLE IF NOT EXISTS write_claim ("
+             "name VARCHAR(255) NOT NULL PRIMARY KEY, "
+             "n BIGINT NOT NULL DEFAULT 0"
+             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci"));
+       }},
   };
   return steps;
 }
@@ -147,6 +164,38 @@ int schemaVersion(Connection& con) {
   return con.scalar(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")).toInt();
 }
 
+QStringList clusterUnfitTables(Connection& con) {
+  QStringList out;
+  QSqlQuery q = con.run(QStringLiteral(
+      "SELECT t.TABLE_NAME, t.ENGINE, "
+      "(SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS c WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA "
+      " AND c.TABLE_NAME = t.TABLE_NAME AND c.CONSTRAINT_TYPE = 'PRIMARY KEY') "
+      "FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_TYPE = 'BASE TABLE' "
+      "ORDER BY t.TABLE_NAME"));
+  while (q.next()) {
+    const QString table = q.value(0).toString();
+    const QString engine = q.value(1).toString();
+    QStringList why;
+    if (engine.compare(u"InnoDB", Qt::CaseInsensitive) != 0) why << QStringLiteral("%1 tábla, nem InnoDB").arg(engine);
+    if (q.value(2).toInt() == 0) why << QStringLiteral("nincs elsődleges kulcsa");
+    if (!why.isEmpty()) out << QStringLiteral("%1 (%2)").arg(table, why.join(QStringLiteral(", ")));
+  }
+  return out;
+}
+
+void checkClusterFit(Connection& con) {
+  QSqlQuery q = con.run(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
+  if (!q.next() || q.value(1).toString().compare(u"ON", Qt::CaseInsensitive) != 0) return;
+  const QStringList unfit = clusterUnfitTables(con);
+  if (unfit.isEmpty()) return;
+  throw DbError(QStringLiteral("Az adatbázis egy Galera-fürtön van, de ezeket a táblákat a fürt nem tudja "
+                               "megbízhatóan tárolni (a fürt csak elsődleges kulccsal rendelkező InnoDB táblákat "
+                               "másol soronként): %1. Alakítsa át vagy törölje őket, mielőtt a program a fürtön "
+                               "dolgozik.")
+                    .arg(unfit.join(QStringLiteral("; "))),
+                QStringLiteral("wsrep_on = ON; tables unfit for Galera: %1").arg(unfit.join(QStringLiteral("; "))));
+}
+
 int applySchema(Connection& con) {
   for (const QString& s : schemaStatements()) con.execute(s);
   int have = schemaVersion(con);
@@ -158,6 +207,7 @@ int applySchema(Connection& con) {
                  {QStringLiteral("pt"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     have = step.version;
   }
+  checkClusterFit(con);
   return have;
 }
 

@@ -22,6 +22,7 @@
 #include "app/windows.h"
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 
 namespace vp::maintenance {
 
@@ -265,19 +266,37 @@ void Form51::BitBtn2Click() {
 // lock), so lines saved meanwhile from another workstation are kept.
 QString appendTicketOperations(Connection& con, const QString& id, const QStringList& lines, bool* found) {
   const Params key{{QStringLiteral("pID"), id}};
-  TransactionGuard tx(con);
-  QSqlQuery q = con.run(QStringLiteral("SELECT muvelet FROM karbantartas WHERE ID= :pID FOR UPDATE"), key);
-  *found = q.next();
-  if (!*found) return {};
-  QString log = withoutTrailingEmptyLines(q.value(0).toString());
-  if (!lines.isEmpty()) {
-    if (!log.isEmpty()) log += u'\n';
-    log += lines.join(u'\n');
-    con.execute(QStringLiteral("UPDATE karbantartas SET muvelet = :pmuvelet  WHERE ID= :pID"),
-                {{QStringLiteral("pmuvelet"), log}, {QStringLiteral("pID"), id}});
-  }
-  tx.commit();
+  // Two saves of the same ticket write the same row, so they never both commit on a cluster either: the
+  // second is run again and appends to the first's log.
+  const auto [log, there] = transact(con, [&]() -> std::pair<QString, bool> {
+    QSqlQuery q = con.run(QStringLiteral("SELECT muvelet FROM karbantartas WHERE ID= :pID FOR UPDATE"), key);
+    if (!q.next()) return {QString(), false};
+    QString text = withoutTrailingEmptyLines(q.value(0).toString());
+    if (!lines.isEmpty()) {
+      if (!text.isEmpty()) text += u'\n';
+      text += lines.join(u'\n');
+      con.execute(QStringLiteral("UPDATE karbantartas SET muvelet = :pmuvelet  WHERE ID= :pID"),
+                  {{QStringLiteral("pmuvelet"), text}, {QStringLiteral("pID"), id}});
+    }
+    return {text, true};
+  });
+  *found = there;
   return log;
+}
+
+bool closeTicket(Connection& con, const QString& id, const QString& ldatum, const QString& closer, const QString& eltelt) {
+  return transact(con, [&] {
+    QSqlQuery q = con.run(QStringLiteral("SELECT ldatum FROM karbantartas WHERE ID= :pID FOR UPDATE"),
+                          {{QStringLiteral("pID"), id}});
+    if (!q.next() || !q.value(0).toString().trimmed().isEmpty()) return false;
+    con.execute(QStringLiteral("UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  "
+                               "WHERE ID= :pID"),
+                {{QStringLiteral("pldatum"), ldatum},
+                 {QStringLiteral("pllezarva"), closer},
+                 {QStringLiteral("peltelt"), eltelt},
+                 {QStringLiteral("pID"), id}});
+    return true;
+  });
 }
 
 void Form51::BitBtn1Click() {
@@ -308,26 +327,14 @@ void Form51::Button1Click() {
                  this);
     return;
   }
-  Connection& con = Connection::zcon();
-  TransactionGuard tx(con);
-  QSqlQuery q = con.run(QStringLiteral("SELECT ldatum FROM karbantartas WHERE ID= :pID FOR UPDATE"),
-                        {{QStringLiteral("pID"), Edit2->text()}});
-  if (!q.next() || !q.value(0).toString().trimmed().isEmpty()) {
-    tx.commit();
+  const QString eltelt = days == kNoDate ? QString() : QString::number(days);
+  if (!closeTicket(Connection::zcon(), Edit2->text(), sqlDate(day), closer, eltelt)) {
     msg::warning(QStringLiteral("Ez a hibajegy már le van zárva."), this);
     const QString code = LabeledEdit1->text();
     close();
     if (plan_) plan_->ticketClosed(code);
     return;
   }
-  const QString eltelt = days == kNoDate ? QString() : QString::number(days);
-  con.execute(QStringLiteral("UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  "
-                             "WHERE ID= :pID"),
-              {{QStringLiteral("pldatum"), sqlDate(day)},
-               {QStringLiteral("pllezarva"), closer},
-               {QStringLiteral("peltelt"), eltelt},
-               {QStringLiteral("pID"), Edit2->text()}});
-  tx.commit();
   Label3->setText(eltelt);
   const QString code = LabeledEdit1->text();
   close();

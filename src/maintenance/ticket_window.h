@@ -26,6 +26,9 @@ namespace vp::maintenance {
 // lines saved meanwhile from another workstation are kept. Returns the log as saved; `found` tells whether
 // the ticket is still there (nothing is written when it is not).
 QString appendTicketOperations(Connection& con, const QString& id, const QStringList& lines, bool* found);
+// Closes the ticket (by ID) while it is open: repair date, who closed it, days taken. False, with nothing
+// written, when it is closed already (or gone). Two closings never both commit, on any nodes.
+bool closeTicket(Connection& con, const QString& id, const QString& ldatum, const QString& closer, const QString& eltelt);
 
 class Form51 : public QDialog {
   Q_OBJECT

@@ -25,6 +25,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "db/transaction.h"
 #include "db/connection.h"
 #include "db/errors.h"
 
@@ -93,13 +94,17 @@ void ChatModel::clear() {
 
 void sendChatMessage(Connection& con, const QDateTime& when, const QString& sender, const QString& receiver,
                      const QString& typed) {
-  con.execute(QStringLiteral("INSERT INTO chatdb (time,sender,delim,receiver,message) "
-                             "VALUES (:ptime,:psender,:pdelim,:preceiver,:pmessage)"),
-              {{QStringLiteral("ptime"), Form34::timeText(when)},
-               {QStringLiteral("psender"), sender},
-               {QStringLiteral("pdelim"), QStringLiteral("=>")},
-               {QStringLiteral("preceiver"), receiver},
-               {QStringLiteral("pmessage"), Form34::messageText(typed)}});
+  // Through the transaction runner, so that a post whose answer was lost with the server is found out
+  // (posted or not) on the next server and never posted twice.
+  runTransaction(con, [&] {
+    con.execute(QStringLiteral("INSERT INTO chatdb (time,sender,delim,receiver,message) "
+                               "VALUES (:ptime,:psender,:pdelim,:preceiver,:pmessage)"),
+                {{QStringLiteral("ptime"), Form34::timeText(when)},
+                 {QStringLiteral("psender"), sender},
+                 {QStringLiteral("pdelim"), QStringLiteral("=>")},
+                 {QStringLiteral("preceiver"), receiver},
+                 {QStringLiteral("pmessage"), Form34::messageText(typed)}});
+  });
 }
 
 QString Form34::timeText(const QDateTime& t) {
@@ -258,26 +263,39 @@ void Form34::Button1Click() {
     return;
   }
   Connection& con = Connection::zcon();
+  const QString before = IniFile(configPath()).value(QStringLiteral("CHAT"), QStringLiteral("username"));
+  bool written = false;  // config.ini holds the new name
   bool taken = false;
-  {
-    TransactionGuard tx(con);
-    taken = con.scalar(QStringLiteral("SELECT COUNT(*) FROM chatuser WHERE user = :puser FOR UPDATE"),
-                       {{QStringLiteral("puser"), name}})
-                .toInt() > 0;
-    if (!taken) {
-      const QString before = IniFile(configPath()).value(QStringLiteral("CHAT"), QStringLiteral("username"));
-      if (!writeUsername(name)) return;
-      try {
-        con.execute(QStringLiteral("INSERT INTO chatuser (user, active) VALUES (:puser, :pactive)"),
-                    {{QStringLiteral("puser"), name}, {QStringLiteral("pactive"), QStringLiteral("N")}});
-        tx.commit();
-      } catch (...) {
-        IniFile ini(configPath());
-        ini.setValue(QStringLiteral("CHAT"), QStringLiteral("username"), before);
-        ini.save();
-        throw;
+  try {
+    // The name is claimed first: two registrations of one name (on any nodes of a cluster) never both
+    // commit; the second runs again and finds the name taken.
+    taken = transact(con, [&] {
+      claimKey(con, QStringLiteral("chatuser:") + name);
+      if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM chatuser WHERE user = :puser FOR UPDATE"),
+                     {{QStringLiteral("puser"), name}})
+              .toInt() > 0)
+        return true;
+      if (!written) {
+        if (!writeUsername(name)) throw Error(QString());  // the warning is shown; nothing is recorded
+        written = true;
       }
+      con.execute(QStringLiteral("INSERT INTO chatuser (user, active) VALUES (:puser, :pactive)"),
+                  {{QStringLiteral("puser"), name}, {QStringLiteral("pactive"), QStringLiteral("N")}});
+      return false;
+    });
+  } catch (const Error& e) {
+    if (written) {
+      IniFile ini(configPath());
+      ini.setValue(QStringLiteral("CHAT"), QStringLiteral("username"), before);
+      ini.save();
     }
+    if (e.summary().isEmpty()) return;
+    throw;
+  }
+  if (taken && written) {
+    IniFile ini(configPath());
+    ini.setValue(QStringLiteral("CHAT"), QStringLiteral("username"), before);
+    ini.save();
   }
   if (taken) {
     msg::warning(QStringLiteral("\"") + name + QStringLiteral("\" név már regisztrálva van, válasszon másikat."), this);

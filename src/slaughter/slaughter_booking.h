@@ -37,9 +37,10 @@ struct BookingResult {
   bool closed = false;  // this booking marked the delivery fully slaughtered
 };
 
-// Books the issue. The deliveries with the issue's serial are locked first (SELECT … FOR UPDATE, in ID
-// order), so a second workstation booking against the same serial waits until this one has committed and
-// then sees its issue; the head received and the open mark are those of the selected delivery (by ID). The
+// Books the issue, as one transaction of the runner (db/transaction.h). The serial is claimed first and the
+// deliveries with the issue's serial are locked (SELECT … FOR UPDATE, in ID order), so a second workstation
+// booking against the same serial waits until this one has committed (on a cluster: is refused at commit
+// and run again) and then sees its issue; the head received and the open mark are those of the selected delivery (by ID). The
 // issued total (every vagas row of the serial, as the ledger links them) is read again inside the
 // transaction, and the selected delivery is closed exactly when that total equals its head received.
 // Refused with nothing written: a delivery that another workstation has closed meanwhile, and a booking

@@ -153,7 +153,8 @@ class TestConnectionFaults : public QObject {
     ++survived_;
   }
 
-  // A message killed on its way: the clerk is told, nothing is stored, Enter again sends it once.
+  // A message killed on its way (before its COMMIT, so certainly not stored): the transaction runner sends
+  // it again on a new session; it is stored once, the clerk sees no message, the field is emptied.
   void insertKilled() {
     VP_TRY(vp::test::truncate({"chatuser"}));
     VP_TRY(vp::test::sql("DELETE FROM chatdb WHERE ID > 1"));
@@ -168,22 +169,20 @@ class TestConnectionFaults : public QObject {
     f.DBLookupComboBox1->setCurrentIndex(i);
     emit f.DBLookupComboBox1->activated(i);
     f.Edit1->setText(QStringLiteral("szia Anna"));
+    const int reconnects = con().reconnects();
     inject(Act::Kill, QStringLiteral("chatdb"), {}, [&] { QTest::keyClick(f.Edit1, Qt::Key_Return); });
-    QCOMPARE(log.errors(), 1);
-    QCOMPARE(log.shown[0].text, vp::connectionLostText());
-    QCOMPARE(count("chatdb"), 1);
-    QCOMPARE(f.Edit1->text(), QStringLiteral("szia Anna"));
-    QTest::keyClick(f.Edit1, Qt::Key_Return);
-    QCOMPARE(log.count(), 1);
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QVERIFY(con().reconnects() > reconnects);
     QCOMPARE(scalar("SELECT COUNT(*) FROM chatdb WHERE message LIKE '%szia Anna'").toInt(), 1);
+    QCOMPARE(f.Edit1->text(), QString());
     for (int t = 0; t < 6; ++t) f.Timer1Timer();
     QVERIFY(f.Timer1->isActive());
     pollGoesOn(QStringLiteral("üzenet után"));
     ++survived_;
   }
 
-  // A container issue killed between its row and the counter: neither is written; the next issue takes
-  // the same number.
+  // A container issue killed between its row and the counter: that attempt writes neither; the runner
+  // issues it again on a new session, once, with the same number; the next issue takes the next number.
   void containerIssueKilled() {
     VP_TRY({
       vp::test::truncate({"belsorsz"});
@@ -194,21 +193,22 @@ class TestConnectionFaults : public QObject {
     QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("41"));
     inject(Act::Kill, {}, QStringLiteral("counter"),
            [&] { QTest::mouseClick(fx::button(&f, "BitBtn1"), Qt::LeftButton); });
-    QCOMPARE(log.errors(), 1);
-    QCOMPARE(log.shown[0].text, vp::connectionLostText());
-    QCOMPARE(count("belsorsz"), 0);
-    QCOMPARE(scalar("SELECT sor FROM belsor WHERE ID = 1").toInt(), 41);
+    QVERIFY2(log.errors() == 0, qPrintable(log.texts()));
+    QCOMPARE(count("belsorsz"), 1);
+    QVERIFY(scalar("SELECT sorszam FROM belsorsz").toString().startsWith(u"41/"));
+    QCOMPARE(scalar("SELECT sor FROM belsor WHERE ID = 1").toInt(), 42);
     log.clear();
     QTest::mouseClick(fx::button(&f, "BitBtn1"), Qt::LeftButton);
     QVERIFY2(log.errors() == 0, qPrintable(log.texts()));
-    QCOMPARE(count("belsorsz"), 1);
-    QCOMPARE(scalar("SELECT sor FROM belsor WHERE ID = 1").toInt(), 42);
+    QCOMPARE(count("belsorsz"), 2);
+    QCOMPARE(scalar("SELECT sor FROM belsor WHERE ID = 1").toInt(), 43);
     pollGoesOn(QStringLiteral("tároló után"));
     ++survived_;
   }
 
   // A booking of the whole remainder killed or cut by a restart inside its transaction (at the issue
-  // row, at the closing): no issue row and the delivery still open; booking again books once and closes.
+  // row, at the closing), before its COMMIT: the runner books it again on a new session, once, and closes
+  // the delivery; the clerk sees no error.
   void bookingInterrupted_data() {
     QTest::addColumn<int>("act");
     QTest::addColumn<QString>("point");
@@ -228,13 +228,6 @@ class TestConnectionFaults : public QObject {
     QCOMPARE(fx::edit(&f, "LabeledEdit4")->text(), QStringLiteral("18"));
     fx::edit(&f, "LabeledEdit8")->setText(QStringLiteral("3"));
     inject(Act(act), {}, point, [&] { QTest::mouseClick(fx::button(&f, "BitBtn1"), Qt::LeftButton); });
-    QCOMPARE(log.errors(), 1);
-    QCOMPARE(log.shown[0].text, vp::connectionLostText());
-    QCOMPARE(scalar("SELECT SUM(db) FROM vagas").toInt(), 12);
-    QCOMPARE(count("vagas"), 1);
-    QCOMPARE(scalar("SELECT levagott FROM beszallitasok").toString(), QStringLiteral("N"));
-    log.clear();
-    QTest::mouseClick(fx::button(&f, "BitBtn1"), Qt::LeftButton);
     QVERIFY2(log.errors() == 0, qPrintable(log.texts()));
     QCOMPARE(scalar("SELECT SUM(db) FROM vagas").toInt(), 30);
     QCOMPARE(count("vagas"), 2);
