@@ -120,9 +120,20 @@ IssueResult issueContainer(Connection& con, const IssueRequest& r) {
       con.execute(QStringLiteral("INSERT INTO write_claim (name, n) VALUES (:pname, 1)"),
                   {{QStringLiteral("pname"), QString(QStringLiteral("belsorsz-serial:") + serial)}});
     } catch (const DbError& e) {
-      if (e.nativeCode() == u"1062")  // issued meanwhile on another node: run again on the current counter
-        throw DbError(e.summary(), QStringLiteral("serial %1 claimed meanwhile").arg(serial), QStringLiteral("1213"));
-      if (e.nativeCode() != u"1146") throw;
+      if (e.nativeCode() == u"1146") {
+        // not upgraded yet: the counter row alone keeps serials apart
+      } else if (e.nativeCode() != u"1062") {
+        throw;
+      } else {
+        // Claimed before: either the container exists now (issued meanwhile, perhaps on another node: run
+        // again on the current counter), or its row was removed outside the program and the claim is
+        // taken over (a write to the claim row, which a concurrent claimer also writes).
+        const Params key{{QStringLiteral("ps"), serial}};
+        if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :ps LOCK IN SHARE MODE"), key).toInt() > 0)
+          throw DbError(e.summary(), QStringLiteral("serial %1 claimed meanwhile").arg(serial), QStringLiteral("1213"));
+        con.execute(QStringLiteral("UPDATE write_claim SET n = n + 1 WHERE name = :pname"),
+                    {{QStringLiteral("pname"), QString(QStringLiteral("belsorsz-serial:") + serial)}});
+      }
     }
     const bool own = !r.boughtIn;
     con.execute(QStringLiteral("INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,"

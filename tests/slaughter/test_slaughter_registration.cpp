@@ -435,9 +435,9 @@ class TestSlaughterRegistration : public QObject {
           locked.set_value();
           // Hold the lock until this screen's booking is waiting for it.
           for (int i = 0; i < 3000 && !sawWait; ++i) {
-            // This screen's statement waiting for the delivery's lock.
-            sawWait = con.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                                "WHERE ID = :pid AND INFO LIKE '%FOR UPDATE%'"),
+            // This screen's statement waiting for the serial's claim (or the delivery's lock).
+            sawWait = con.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :pid "
+                                                "AND (INFO LIKE '%FOR UPDATE%' OR INFO LIKE '%write_claim%')"),
                                  {{QStringLiteral("pid"), mainSession}})
                           .toInt() > 0;
             if (!sawWait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
