@@ -200,50 +200,15 @@ class TestReport : public QObject {
     QVERIFY2(renderReportToPdf(file, &ds, vars, pdf), qPrintable(log_.texts()));
     test::pdfScreenshot(pdf, QStringLiteral("longest_") + QFileInfo(file).completeBaseName());
     // Every value whole (a value broken over lines of its own box is whole once the line breaks go).
-    QProcess raw;
-    raw.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    QVERIFY(raw.waitForFinished(60000));
-    QString text = QString::fromUtf8(raw.readAllStandardOutput());
-    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    const QString text = test::pdfTextJoined(pdf);
     if (!file.startsWith(u"ukobzas"))  // the form to fill in by hand prints no rows
       for (QString v : shown) {
         const QString want = v.remove(QRegularExpression(QStringLiteral("\\s+")));
         QVERIFY2(text.contains(want), qPrintable(QStringLiteral("%1 not found whole in %2").arg(v, file)));
       }
     // No word runs into another on its line, none leaves the page.
-    QProcess bbox;
-    bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QVERIFY(bbox.waitForFinished(60000));
-    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
-    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">(.*?)</page>"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    int pages = 0;
-    for (auto pm = pageRe.globalMatch(html); pm.hasNext();) {
-      const auto page = pm.next();
-      ++pages;
-      const double pageW = page.captured(1).toDouble();
-      struct Word { QRectF r; QString t; };
-      QList<Word> ws;
-      for (auto wm = wordRe.globalMatch(page.captured(3)); wm.hasNext();) {
-        const auto w = wm.next();
-        ws.append({QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
-                   w.captured(5)});
-      }
-      for (int i = 0; i < ws.size(); ++i) {
-        QVERIFY2(ws[i].r.left() >= 0 && ws[i].r.right() <= pageW, qPrintable(ws[i].t + QStringLiteral(" leaves the page")));
-        for (int j = i + 1; j < ws.size(); ++j) {
-          const QRectF a = ws[i].r, b = ws[j].r;
-          const double vy = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
-          const double vx = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
-          QVERIFY2(vy < 0.5 * std::min(a.height(), b.height()) || vx < 0.3,
-                   qPrintable(QStringLiteral("„%1” runs into „%2” in %3").arg(ws[i].t, ws[j].t, file)));
-        }
-      }
-    }
-    QVERIFY(pages > 0);
+    const QString overlap = test::pdfOverlap(pdf);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap + QStringLiteral(" in ") + file));
   }
 
   // A long day list: headings, every row, the variables, the totals and "n. oldal / N" on each page.
