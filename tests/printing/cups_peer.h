@@ -82,8 +82,8 @@ class CupsPeer {
   // Adds a queue on the cups-pdf backend (a virtual PDF printer, as the plant's workstations have) that
   // writes each job as a PDF file "<title>-job_<id>.pdf" into `outDir`. The backend reads a queue's
   // settings from /etc/cups/cups-pdf-<name>.conf (its one settings folder), written here and removed by
-  // stop(); it must run as root, so a scheduler started by another user cannot drive it: false with the
-  // reason then.
+  // stop() together with the backend's log of the queue; it must run as root, so a scheduler started by
+  // another user cannot drive it: false with the reason then.
   bool addPdfQueue(const QString& name, const QString& outDir) {
     if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
       return fail("the cups-pdf backend is not installed (printer-driver-cups-pdf)");
@@ -93,6 +93,7 @@ class CupsPeer {
     QDir().mkpath(outDir);
     QFile::setPermissions(outDir, QFile::Permissions(0x7777));
     pdfConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name);
+    pdfLog_ = QStringLiteral("/var/log/cups/cups-pdf-%1_log").arg(name);
     QFile conf(pdfConf_);
     if (!conf.open(QIODevice::WriteOnly)) return fail("cannot write " + pdfConf_);
     conf.write(QStringLiteral("Out %1\nAnonDirName %1\nLabel 1\nUserUMask 0022\n").arg(outDir).toUtf8());
@@ -108,7 +109,9 @@ class CupsPeer {
 
   void stop() {
     if (!pdfConf_.isEmpty()) QFile::remove(pdfConf_);
+    if (!pdfLog_.isEmpty()) QFile::remove(pdfLog_);
     pdfConf_.clear();
+    pdfLog_.clear();
     if (proc_.state() == QProcess::NotRunning) return;
     proc_.terminate();
     if (!proc_.waitForFinished(20000)) {
@@ -176,6 +179,7 @@ class CupsPeer {
   int port_ = 0;
   QString error_;
   QString pdfConf_;  // the cups-pdf settings of the PDF queue
+  QString pdfLog_;   // and the log the backend keeps for it
 };
 
 }  // namespace vp::test
