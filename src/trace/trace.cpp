@@ -17,7 +17,24 @@ QString key(const QString& s) { return s.trimmed().toCaseFolded(); }
 int whole(const QString& s) { return s.trimmed().toInt(); }
 QString num(int n) { return QString::number(n); }
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-bool isDay(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid(); }
+// A text of the form YYYY-MM-DD (compared as text, which orders such days correctly).
+bool isDay(const QString& s) {
+  if (s.size() != 10 || s[4] != u'-' || s[7] != u'-') return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!s[i].isDigit()) return false;
+  return true;
+}
+QString cell(char** c, const unsigned long* l, int i) {
+  return c[i] ? QString::fromUtf8(c[i], qsizetype(l[i])) : QString();
+}
+QString trimmedCell(char** c, const unsigned long* l, int i) {
+  if (!c[i]) return QString();
+  QByteArrayView v(c[i], qsizetype(l[i]));
+  return QString::fromUtf8(v.trimmed());
+}
+int intCell(char** c, const unsigned long* l, int i) {
+  return c[i] ? QByteArrayView(c[i], qsizetype(l[i])).trimmed().toInt() : 0;
+}
 
 // A LIKE pattern that finds the texts starting with `text`, its % and _ plain characters ("=" escapes).
 QString prefixPattern(const QString& text) {
@@ -80,6 +97,9 @@ struct Tracer::Graph {
   QMap<QString, std::vector<int>> issuesOn;      // slaughter day → issues
   QHash<QString, int> containerBySerial;
   QHash<QString, std::vector<int>> deliveriesBySerial;
+  QHash<QString, std::vector<int>> weekendOf;       // supplier code + farm → weekend rows
+  QHash<QString, std::vector<int>> confiscationsOf;  // identifier (and with the foreign prefix) → rows
+  static QString farmKey(const QString& kod, const QString& farm) { return key(kod) + u'\x1f' + key(farm); }
 
   // A confiscation names a delivery when its identifier is the serial, with or without the foreign prefix.
   bool names(const Confiscation& x, const Delivery& del) const {
@@ -92,18 +112,29 @@ struct Tracer::Graph {
   // Issues belong to the delivery of their serial; where deliveries share a serial, the arrival date
   // copied into the issue (bdatum) and then the supplier code tell them apart.
   void link() {
+    weekendOf.clear();
+    for (int i = 0; i < int(h.size()); ++i)
+      if (!key(h[size_t(i)].hkod).isEmpty()) weekendOf[farmKey(h[size_t(i)].hkod, h[size_t(i)].htenyeszto)].push_back(i);
+    confiscationsOf.clear();
+    for (int i = 0; i < int(k.size()); ++i) {
+      const QString s = key(k[size_t(i)].sorintra);
+      if (s.isEmpty()) continue;
+      confiscationsOf[s].push_back(i);
+      const QString prefixed = key(kIntra + k[size_t(i)].sorintra);
+      if (prefixed != s) confiscationsOf[prefixed].push_back(i);
+    }
     deliveriesBySerial.clear();
     for (int i = 0; i < int(d.size()); ++i) deliveriesBySerial[key(d[size_t(i)].serial)].push_back(i);
     issuesOf.assign(d.size(), {});
     issuesOn.clear();
     for (int i = 0; i < int(v.size()); ++i) {
       Issue& x = v[size_t(i)];
-      const std::vector<int> cands = deliveriesBySerial.value(key(x.serial));
-      std::vector<int> owners = cands;
+      const auto found = deliveriesBySerial.constFind(key(x.serial));
+      std::vector<int> owners = found == deliveriesBySerial.constEnd() ? std::vector<int>{} : *found;
       if (owners.size() > 1) {
         std::vector<int> byDate;
         for (int o : owners)
-          if (d[size_t(o)].datum.trimmed() == x.bdatum.trimmed()) byDate.push_back(o);
+          if (d[size_t(o)].datum == x.bdatum) byDate.push_back(o);
         if (!byDate.empty()) owners = byDate;
       }
       if (owners.size() > 1) {
@@ -114,7 +145,7 @@ struct Tracer::Graph {
       }
       x.owners = owners;
       for (int o : owners) issuesOf[size_t(o)].push_back(i);
-      issuesOn[x.datum.trimmed()].push_back(i);
+      issuesOn[x.datum].push_back(i);
     }
     containerBySerial.clear();
     for (int i = 0; i < int(c.size()); ++i) containerBySerial.insert(key(c[size_t(i)].sorszam), i);
@@ -129,7 +160,7 @@ struct Tracer::Graph {
   QStringList daysOf(int di) const {
     QStringList days;
     for (int i : issuesOf[size_t(di)]) {
-      const QString day = v[size_t(i)].datum.trimmed();
+      const QString day = v[size_t(i)].datum;
       if (!days.contains(day)) days << day;
     }
     std::sort(days.begin(), days.end());
@@ -156,18 +187,16 @@ struct Tracer::Graph {
     for (int i : issuesOf[size_t(di)]) {
       const Issue& is = v[size_t(i)];
       b.issued += is.db;
-      if (isDay(is.datum) && isDay(x.datum) && is.datum.trimmed() < x.datum.trimmed()) {
+      if (isDay(is.datum) && isDay(x.datum) && is.datum < x.datum) {
         b.issuedBeforeArrival = true;
-        if (b.earlyIssueDay.isEmpty() || is.datum.trimmed() < b.earlyIssueDay) b.earlyIssueDay = is.datum.trimmed();
+        if (b.earlyIssueDay.isEmpty() || is.datum < b.earlyIssueDay) b.earlyIssueDay = is.datum;
       }
     }
-    for (const Weekend& wk : h)
-      if (!key(wk.hkod).isEmpty() && key(wk.hkod) == key(x.kod) && key(wk.htenyeszto) == key(x.tenyeszet)) {
-        b.hasWeekendRow = true;
-        b.weekend += wk.hdb;
-      }
-    for (const Confiscation& cf : k)
-      if (names(cf, x)) b.confiscated += cf.db;
+    for (int wi : weekendOf.value(farmKey(x.kod, x.tenyeszet))) {
+      b.hasWeekendRow = true;
+      b.weekend += h[size_t(wi)].hdb;
+    }
+    for (int ki : confiscationsOf.value(key(x.serial))) b.confiscated += k[size_t(ki)].db;
     const bool slaughtered = x.levagott.trimmed().compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
     b.overIssued = b.issued > b.received;
     b.slaughteredWithLeft = slaughtered && b.left() > 0;
@@ -198,16 +227,12 @@ Node* Node::add(NodeType t, const QString& text_, const QString& count_, const Q
   n->detail = detail_;
   n->keys = keys_;
   n->parent = this;
+  n->index = int(children.size());
   children.push_back(std::move(n));
   return children.back().get();
 }
 
-int Node::row() const {
-  if (!parent) return 0;
-  for (int i = 0; i < int(parent->children.size()); ++i)
-    if (parent->children[size_t(i)].get() == this) return i;
-  return 0;
-}
+int Node::row() const { return parent ? index : 0; }
 
 QStringList Balance::flagTexts() const {
   QStringList t;
@@ -251,6 +276,11 @@ std::vector<FlatRow> flatten(const Node& root) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+
+void Tracer::each(const QString& sql, const Params& params, const Connection::RowSink& row) {
+  if (log_) log_(sql, params);
+  con_.stream(sql, params, [](const MYSQL_FIELD*, unsigned) {}, row);
+}
 
 std::vector<QStringList> Tracer::rows(const QString& sql, const Params& params) {
   if (log_) log_(sql, params);
@@ -330,28 +360,29 @@ std::vector<Candidate> Tracer::find(const QString& text, Kind forced) {
 // the confiscations and by-product loads of their slaughter days where `withDayRecords`), the write-out and
 // weekend lists. `scopeWhere` marks the deliveries the trace is about.
 void Tracer::load(Graph& g, const QString& serialScope, const Params& p, bool withDayRecords) {
-  // scopeWhere travels in p as the statement fragment after "|": kept simple by the callers below.
+  // The statement fragment that marks the deliveries in scope comes in the parameter list as "__scope".
   const QString scopeWhere = p.value(QStringLiteral("__scope")).toString();
   Params q;
   for (const auto& [name, value] : p.items())
     if (name != u"__scope") q.set(name, value);
   const QString serials = QStringLiteral("(") + serialScope + u')';
-  for (const QStringList& r :
-       rows(QStringLiteral("SELECT ID, datum, ora, tenyeszet, cim, kod, sorsz_intra, db, levagott, kitkod, okod, orszag, "
-                           "szallito, rendszam, pot, szallas, (%1) AS kor FROM beszallitasok WHERE sorsz_intra IN %2 "
-                           "ORDER BY datum, ID")
-                .arg(scopeWhere, serials),
-            q)) {
-    Delivery x{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[8], r[9], r[10], r[11], r[12], r[13], r[14], r[15], whole(r[7]),
-               r[16] == u"1"};
-    g.d.push_back(std::move(x));
-  }
-  for (const QStringList& r :
-       rows(QStringLiteral("SELECT ID, datum, sorsz_intra, bdatum, kod, sorszam, szallas, db FROM vagas WHERE "
-                           "sorsz_intra IN %1 ORDER BY datum, ID")
-                .arg(serials),
-            q))
-    g.v.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], whole(r[7]), {}});
+  each(QStringLiteral("SELECT ID, datum, ora, tenyeszet, cim, kod, sorsz_intra, db, levagott, kitkod, okod, orszag, "
+                      "szallito, rendszam, pot, szallas, (%1) AS kor FROM beszallitasok WHERE sorsz_intra IN %2 "
+                      "ORDER BY datum, ID")
+           .arg(scopeWhere, serials),
+       q, [&](char** c, const unsigned long* l) {
+         g.d.push_back({cell(c, l, 0), trimmedCell(c, l, 1), cell(c, l, 2), cell(c, l, 3), cell(c, l, 4), cell(c, l, 5),
+                        trimmedCell(c, l, 6), cell(c, l, 8), cell(c, l, 9), cell(c, l, 10), cell(c, l, 11),
+                        cell(c, l, 12), cell(c, l, 13), cell(c, l, 14), cell(c, l, 15), intCell(c, l, 7),
+                        intCell(c, l, 16) == 1});
+       });
+  each(QStringLiteral("SELECT ID, datum, sorsz_intra, bdatum, kod, sorszam, szallas, db FROM vagas WHERE "
+                      "sorsz_intra IN %1 ORDER BY datum, ID")
+           .arg(serials),
+       q, [&](char** c, const unsigned long* l) {
+         g.v.push_back({cell(c, l, 0), trimmedCell(c, l, 1), trimmedCell(c, l, 2), trimmedCell(c, l, 3), cell(c, l, 4),
+                        cell(c, l, 5), cell(c, l, 6), intCell(c, l, 7), {}});
+       });
   const QString days = QStringLiteral("(SELECT datum FROM vagas WHERE sorsz_intra IN %1)").arg(serials);
   for (const QStringList& r :
        rows(QStringLiteral("SELECT ID, datum, okod, sorintra, leiras, db FROM kobzas WHERE sorintra IN %1 OR "
@@ -434,14 +465,24 @@ namespace detail {
 struct Builder {
   const Tracer::Graph& g;
   Trace& t;
+  // A delivery is met again on every day and in every container it reaches: its texts are made once.
+  std::vector<QString> details = std::vector<QString>(g.d.size());
+  std::vector<QStringList> keys = std::vector<QStringList>(g.d.size());
+  std::vector<QString> titles = std::vector<QString>(g.d.size());
 
   Node* delivery(Node* parent, int di, const QString& count = {}) {
     const Delivery& x = g.d[size_t(di)];
-    return parent->add(NodeType::Delivery, QStringLiteral("Beszállítás ") + x.serial,
-                       count.isEmpty() ? num(x.db) : count, deliveryDetail(x), {x.id, x.serial, x.datum});
+    if (titles[size_t(di)].isNull()) {
+      titles[size_t(di)] = QStringLiteral("Beszállítás ") + x.serial;
+      details[size_t(di)] = deliveryDetail(x);
+      keys[size_t(di)] = QStringList{x.id, x.serial, x.datum};
+    }
+    return parent->add(NodeType::Delivery, titles[size_t(di)], count.isEmpty() ? num(x.db) : count, details[size_t(di)],
+                       keys[size_t(di)]);
   }
   Node* balance(Node* parent, int di) {
-    const Balance b = g.balance(di);
+    t.balances.push_back(g.balance(di));
+    const Balance& b = t.balances.back();
     Node* n = parent->add(NodeType::Balance, QStringLiteral("Fejegyensúly"), num(b.left()), b.summary(), {b.id});
     for (const QString& f : b.flagTexts()) {
       Node* fl = n->add(NodeType::Flag, QStringLiteral("Eltérés"), {}, f, {b.id});
@@ -468,18 +509,21 @@ struct Builder {
   // Fill days of a container, each with the deliveries slaughtered that day.
   void fillDays(Node* parent, int ci) {
     const Container& c = g.c[size_t(ci)];
+    const QString customer = c.cimzett.trimmed();
     for (const QString& day : c.days) {
       int head = 0;
       std::vector<std::pair<int, int>> perDelivery;  // delivery, head that day
-      for (int ii : g.issuesOn.value(day)) {
+      const auto on = g.issuesOn.constFind(day);
+      if (on != g.issuesOn.constEnd())
+      for (int ii : *on) {
         const Issue& is = g.v[size_t(ii)];
         head += is.db;
         for (int o : is.owners) {
           auto it = std::find_if(perDelivery.begin(), perDelivery.end(), [o](const auto& p) { return p.first == o; });
           if (it == perDelivery.end()) perDelivery.push_back({o, is.db});
           else it->second += is.db;
-          t.deliveryContainer.insert({g.d[size_t(o)].id, c.sorszam});
-          if (!c.cimzett.trimmed().isEmpty()) t.deliveryCustomer.insert({g.d[size_t(o)].id, c.cimzett.trimmed()});
+          t.deliveryContainer.emplace_back(g.d[size_t(o)].id, c.sorszam);
+          if (!customer.isEmpty()) t.deliveryCustomer.emplace_back(g.d[size_t(o)].id, customer);
         }
       }
       Node* dn = parent->add(NodeType::FillDay, QStringLiteral("Töltési nap ") + day, num(head),
@@ -491,17 +535,23 @@ struct Builder {
   // The distinct deliveries and suppliers met by a backward trace.
   void backwardSummary(Node* root, const std::vector<int>& containers) {
     std::vector<int> ds;
+    std::vector<char> seen(g.d.size(), 0);
     for (int ci : containers)
-      for (const QString& day : g.c[size_t(ci)].days)
-        for (int ii : g.issuesOn.value(day))
+      for (const QString& day : g.c[size_t(ci)].days) {
+        const auto on = g.issuesOn.constFind(day);
+        if (on == g.issuesOn.constEnd()) continue;
+        for (int ii : *on)
           for (int o : g.v[size_t(ii)].owners)
-            if (std::find(ds.begin(), ds.end(), o) == ds.end()) ds.push_back(o);
+            if (!seen[size_t(o)]) {
+              seen[size_t(o)] = 1;
+              ds.push_back(o);
+            }
+      }
     std::sort(ds.begin(), ds.end(), [&](int a, int b) { return g.d[size_t(a)].datum < g.d[size_t(b)].datum; });
     Node* all = root->add(NodeType::Group, QStringLiteral("Érintett beszállítások"), num(int(ds.size())));
     for (int o : ds) {
       Node* n = delivery(all, o);
       balance(n, o);
-      t.balances.push_back(g.balance(o));
     }
     suppliers(root, ds);
   }
@@ -529,7 +579,6 @@ struct Builder {
   void forward(Node* n, int di, bool full) {
     const Delivery& x = g.d[size_t(di)];
     balance(n, di);
-    t.balances.push_back(g.balance(di));
     const QStringList days = g.daysOf(di);
     Node* daysNode = n->add(NodeType::Group, QStringLiteral("Vágási napok"), num(int(days.size())));
     std::map<QString, std::vector<int>> customers;
@@ -537,7 +586,7 @@ struct Builder {
       int head = 0;
       QStringList ranges;
       for (int ii : g.issuesOf[size_t(di)])
-        if (g.v[size_t(ii)].datum.trimmed() == day) {
+        if (g.v[size_t(ii)].datum == day) {
           head += g.v[size_t(ii)].db;
           if (!g.v[size_t(ii)].sorszam.isEmpty()) ranges << g.v[size_t(ii)].sorszam;
         }
@@ -546,7 +595,7 @@ struct Builder {
                                {x.id, x.serial, x.datum});
       for (int ii : g.issuesOf[size_t(di)]) {
         const Issue& is = g.v[size_t(ii)];
-        if (is.datum.trimmed() != day) continue;
+        if (is.datum != day) continue;
         dn->add(NodeType::Issue, QStringLiteral("Vágás"), num(is.db),
                 joinParts({is.sorszam.isEmpty() ? QString() : QStringLiteral("hasított ") + is.sorszam,
                            is.szallas.isEmpty() ? QString() : QStringLiteral("szállás ") + is.szallas,
@@ -575,9 +624,9 @@ struct Builder {
         for (int ci : on) {
           container(cn, ci, true);
           const Container& c = g.c[size_t(ci)];
-          t.deliveryContainer.insert({x.id, c.sorszam});
+          t.deliveryContainer.emplace_back(x.id, c.sorszam);
           if (!c.cimzett.trimmed().isEmpty()) {
-            t.deliveryCustomer.insert({x.id, c.cimzett.trimmed()});
+            t.deliveryCustomer.emplace_back(x.id, c.cimzett.trimmed());
             std::vector<int>& l = customers[c.cimzett.trimmed()];
             if (std::find(l.begin(), l.end(), ci) == l.end()) l.push_back(ci);
           }

@@ -55,6 +55,7 @@ struct Node {
   QStringList keys;
   bool flagged = false;
   Node* parent = nullptr;
+  int index = 0;  // its place among its parent's children
   std::vector<std::unique_ptr<Node>> children;
 
   Node* add(NodeType t, const QString& text, const QString& count = {}, const QString& detail = {},
@@ -88,8 +89,8 @@ struct Trace {
   std::unique_ptr<Node> root;
   std::vector<Balance> balances;
   // The links found, for checking one direction against the other: (delivery ID, container serial)
-  // and (delivery ID, customer).
-  std::set<std::pair<QString, QString>> deliveryContainer, deliveryCustomer;
+  // and (delivery ID, customer); a link met on several days is listed once for each.
+  std::vector<std::pair<QString, QString>> deliveryContainer, deliveryCustomer;
   int nodeCount() const;
 };
 
@@ -118,6 +119,8 @@ class Tracer {
 
  private:
   std::vector<QStringList> rows(const QString& sql, const Params& params);
+  // The same, each row handed over as the server sent it (long lists are read without a copy per row).
+  void each(const QString& sql, const Params& params, const Connection::RowSink& row);
   void load(Graph& g, const QString& deliveryScope, const Params& scopeParams, bool withDayRecords);
   void loadContainers(Graph& g, const QString& containerScope, const Params& scopeParams);
   Connection& con_;

@@ -163,7 +163,7 @@ ChoiceDialog::ChoiceDialog(const QString& question, const std::vector<Candidate>
   root->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(ListBox1, &QListWidget::itemActivated, this, &QDialog::accept);
   resize(640, 320);
 }
 
@@ -338,11 +338,15 @@ void Form70::BitBtn2Click() {
 void Form70::showTrace(std::unique_ptr<Trace> t, const QString& found) {
   model_->setTrace(std::move(t));
   Label1->setText(found);
-  TreeView1->expandToDepth(1);
+  // The found item and its steps are open; a step with a long list stays closed until the user opens it.
   const QModelIndex top = model_->index(0, 0);
+  TreeView1->expand(top);
+  for (int r = 0; r < model_->rowCount(top); ++r) {
+    const QModelIndex step = model_->index(r, 0, top);
+    if (model_->rowCount(step) <= 60) TreeView1->expand(step);
+  }
   TreeView1->setCurrentIndex(top);
-  TreeView1->resizeColumnToContents(0);
-  TreeView1->setColumnWidth(0, std::min(TreeView1->columnWidth(0) + 16, 420));
+  TreeView1->setColumnWidth(0, 330);
   TreeView1->setColumnWidth(1, 70);
   BitBtn3->setEnabled(true);
   BitBtn4->setEnabled(true);
