@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
@@ -64,6 +65,23 @@ class HideWatcher : public QObject {
   QEventLoop* loop_;
 };
 
+// Runs `f` once the window has been activated and has handled it (a screen that reloads its list on
+// activation would otherwise drop the row just chosen).
+class AfterActivation : public QObject {
+ public:
+  AfterActivation(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) {
+      o->removeEventFilter(this);
+      QTimer::singleShot(0, o, f_);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> f_;
+};
+
 void showModally(QWidget* w) {
   if (auto* d = qobject_cast<QDialog*>(w)) {
     d->exec();
@@ -103,6 +121,8 @@ Dataset* datasetOf(QTableView* g) {
   while (m) {
     if (auto* ds = qobject_cast<Dataset*>(m)) return ds;
     if (auto* src = qobject_cast<DataSource*>(m)) return src->dataSet();
+    // The shared editable grid's model names its dataset.
+    if (auto* ds = qobject_cast<Dataset*>(m->property("vpDataSet").value<QObject*>())) return ds;
     auto* proxy = qobject_cast<QAbstractProxyModel*>(m);
     m = proxy ? proxy->sourceModel() : nullptr;
   }
@@ -278,11 +298,16 @@ QString openOwner(const Node& n, QWidget* opener) {
         break;
       }
       case NodeType::Supplier: {
-        if (auto* item = w->findChild<QAbstractButton*>(QStringLiteral("RadioGroup2Item0"))) item->click();
-        auto* g = need<QTableView>(w, "DBGrid1");
-        if (selectRow(g, {QStringLiteral("kod"), QStringLiteral("tenyeszet")}, {key(n, 0), key(n, 1)}) < 0 &&
-            selectRow(g, {QStringLiteral("tenyeszet")}, {key(n, 1)}) < 0)
-          missed(key(n, 1));
+        // The delivery browser reloads its list when it is activated: it is sorted and positioned once shown.
+        QPointer<QWidget> guard(w);
+        const QString kod = key(n, 0), name = key(n, 1);
+        afterShow = [guard, kod, name] {
+          if (!guard) return;
+          if (auto* item = guard->findChild<QAbstractButton*>(QStringLiteral("RadioGroup2Item0"))) item->click();
+          if (auto* g = guard->findChild<QTableView*>(QStringLiteral("DBGrid1")))
+            if (selectRow(g, {QStringLiteral("kod"), QStringLiteral("tenyeszet")}, {kod, name}) < 0)
+              selectRow(g, {QStringLiteral("tenyeszet")}, {name});
+        };
         break;
       }
       case NodeType::Byproduct: {
@@ -310,7 +335,11 @@ QString openOwner(const Node& n, QWidget* opener) {
     w->close();
     throw;
   }
-  if (afterShow) QTimer::singleShot(0, w, afterShow);
+  // Once the screen is shown, and again once its activation (which may reload its list) has been handled.
+  if (afterShow) {
+    new AfterActivation(w, afterShow);
+    QTimer::singleShot(0, w, afterShow);
+  }
   showModally(w);
   return note;
 }

@@ -158,6 +158,8 @@ class TestTrace : public QObject {
     VP_TRY(test::setUpDatabase());
     VP_TRY(loadPlant());
     registerSlaughterScreens();
+    registerCasingsScreens();
+    registerIntakeScreens();
     registerTraceScreens();
   }
 
@@ -382,6 +384,60 @@ class TestTrace : public QObject {
     test::screenshot(f, QStringLiteral("Form70_check"));
     f->close();
     delete f;
+  }
+
+  // A double-click on a record opens the screen that owns it, standing on that record.
+  void doubleClickOpensOwner_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");  // a field of the owner's grid, or "Form46" for the tracking window
+    QTest::addColumn<QString>("value");
+    QTest::newRow("container") << "A100" << "Tároló 1/24" << "Form42" << "Form46" << "1/24";
+    QTest::newRow("confiscation") << "A100" << "Kobzás 2024-03-04" << "Form60" << "sorintra" << "A100";
+    QTest::newRow("weekend line") << "A100" << "Hétvégére 11" << "Form30" << "hkod" << "11";
+    QTest::newRow("supplier") << "1/24" << "Beszállító: 12 — Béta Kft." << "Form2" << "tenyeszet" << "Béta Kft.";
+  }
+  void doubleClickOpensOwner() {
+    QFETCH(QString, search);
+    QFETCH(QString, node);
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    Form70 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* tree = test::child<QTreeView>(&f, "TreeView1");
+    QTest::keyClicks(test::edit(&f, "Edit1"), search);
+    QTest::keyClick(test::edit(&f, "Edit1"), Qt::Key_Return);
+    const QModelIndex idx = findIndex(tree->model(), node);
+    QVERIFY2(idx.isValid(), qPrintable(node));
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) tree->expand(p);
+    tree->scrollTo(idx);
+    QApplication::processEvents();
+    QString opened, current;
+    onNextModal([&](QWidget* w) {
+      opened = w->objectName();
+      if (field == u"Form46") {
+        QWidget* t = longLived(QStringLiteral("Form46"));
+        QTest::qWaitFor([t] { return t && t->isVisible(); }, 3000);
+        current = t && t->isVisible() ? test::label(t, "Label1")->text() : QString();
+        if (t) t->hide();
+        return;
+      }
+      QTest::qWait(50);
+      // The row the owner's grid stands on.
+      for (QTableView* g : w->findChildren<QTableView*>()) {
+        const QModelIndex c = g->currentIndex();
+        const int col = test::columnOf(g, field);
+        if (c.isValid() && col >= 0) current = g->model()->index(c.row(), col).data().toString();
+      }
+    });
+    const QPoint at = tree->visualRect(idx).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(opened, form);
+    QCOMPARE(current, value);
   }
 
   // The printed trace (every level, the time of the trace) and the workbook.
