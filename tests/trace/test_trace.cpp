@@ -425,13 +425,17 @@ class TestTrace : public QObject {
         if (t) t->hide();
         return;
       }
-      QTest::qWait(50);
-      // The row the owner's grid stands on.
-      for (QTableView* g : w->findChildren<QTableView*>()) {
-        const QModelIndex c = g->currentIndex();
-        const int col = test::columnOf(g, field);
-        if (c.isValid() && col >= 0) current = g->model()->index(c.row(), col).data().toString();
-      }
+      // The row the owner's grid stands on (a screen that reloads on activation is positioned after it).
+      auto standsOn = [&] {
+        current.clear();
+        for (QTableView* g : w->findChildren<QTableView*>()) {
+          const QModelIndex c = g->currentIndex();
+          const int col = test::columnOf(g, field);
+          if (c.isValid() && col >= 0) current = g->model()->index(c.row(), col).data().toString();
+        }
+        return current == value;
+      };
+      QTest::qWaitFor(standsOn, 3000);
     });
     const QPoint at = tree->visualRect(idx).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
