@@ -119,10 +119,8 @@ int main(int argc, char** argv) {
     edit->setText(c.text);
     kind->setCurrentIndex(c.comboIndex);
     int nodes = 0;
-    const double program = bench::bestOf(runs, [&] {
-      form.BitBtn1Click();
-      nodes = form.currentTrace() ? form.currentTrace()->nodeCount() : 0;
-    });
+    const double program = bench::bestOf(runs, [&] { form.BitBtn1Click(); });
+    nodes = form.currentTrace() ? form.currentTrace()->nodeCount() : 0;  // (makes the waiting branches too)
     if (!tree->model()->index(0, 0).isValid()) {
       std::fprintf(stderr, "%s: the tree stayed empty\n", c.name);
       return 1;
@@ -135,7 +133,18 @@ int main(int argc, char** argv) {
       tr.trace(found.front(), from, to);
     });
     std::printf("  search and trace without the screen %.2f ms\n", alone);
-    std::printf("%s: %d statements, %d nodes\n", c.name, int(statements.size()), nodes);
+    // And the same statements through the program's own connection, every row read and dropped.
+    const double connectionOnly = bench::bestOf(runs, [&] {
+      for (const QString& sql : statements)
+        Connection::zcon().stream(sql, {}, [](const MYSQL_FIELD*, unsigned) {}, [](char**, const unsigned long*) {});
+    });
+    std::printf("  the statements through the program's connection %.2f ms\n", connectionOnly);
+    // The bare client with the program's session collation, to tell the session from the program's path.
+    const double hungarian = bench::bestOf(runs, [&] {
+      bench::plainFetch(QStringList{QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci")} + statements);
+    });
+    std::printf("  the statements bare, with the program's session collation %.2f ms\n", hungarian);
+    std::printf("%s: %d statements, %d nodes in all\n", c.name, int(statements.size()), nodes);
     bench::report(c.name, program, baseline);
   }
   return 0;

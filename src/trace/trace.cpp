@@ -234,6 +234,18 @@ Node* Node::add(NodeType t, const QString& text_, const QString& count_, const Q
 
 int Node::row() const { return parent ? index : 0; }
 
+void Node::expand() {
+  if (!later) return;
+  auto f = std::move(later);
+  later = nullptr;
+  f(*this);
+}
+
+void Node::expandAll() {
+  expand();
+  for (auto& c : children) c->expandAll();
+}
+
 QStringList Balance::flagTexts() const {
   QStringList t;
   if (overIssued) t << QStringLiteral("Több a kiadott (%1 db), mint a beérkezett (%2 db)").arg(issued).arg(received);
@@ -256,6 +268,7 @@ QString Balance::summary() const {
 }
 
 int Trace::nodeCount() const {
+  if (root) root->expandAll();
   int n = 0;
   std::function<void(const Node&)> walk = [&](const Node& x) {
     ++n;
@@ -265,7 +278,8 @@ int Trace::nodeCount() const {
   return n;
 }
 
-std::vector<FlatRow> flatten(const Node& root) {
+std::vector<FlatRow> flatten(Node& root) {
+  root.expandAll();
   std::vector<FlatRow> out;
   std::function<void(const Node&, int)> walk = [&](const Node& x, int level) {
     out.push_back({level, x.text, x.count, x.detail});
@@ -462,6 +476,12 @@ QString containerDetail(const Container& c) {
 
 namespace detail {
 
+void addBalance(Node& parent, const Balance& b) {
+  Node* n = parent.add(NodeType::Balance, QStringLiteral("Fejegyensúly"), num(b.left()), b.summary(), {b.id});
+  for (const QString& f : b.flagTexts()) n->add(NodeType::Flag, QStringLiteral("Eltérés"), {}, f, {b.id})->flagged = true;
+  n->flagged = !b.holds();
+}
+
 struct Builder {
   const Tracer::Graph& g;
   Trace& t;
@@ -529,7 +549,16 @@ struct Builder {
       Node* dn = parent->add(NodeType::FillDay, QStringLiteral("Töltési nap ") + day, num(head),
                              perDelivery.empty() ? QStringLiteral("ezen a napon nincs vágás") : QStringLiteral("levágott fej aznap"),
                              {c.sorszam, day});
-      for (const auto& [o, n] : perDelivery) delivery(dn, o, num(n));
+      if (!perDelivery.empty()) {
+        const Tracer::Graph* G = &g;
+        dn->later = [G, perDelivery](Node& n) {
+          for (const auto& [o, head] : perDelivery) {
+            const Delivery& x = G->d[size_t(o)];
+            n.add(NodeType::Delivery, QStringLiteral("Beszállítás ") + x.serial, num(head), deliveryDetail(x),
+                  {x.id, x.serial, x.datum});
+          }
+        };
+      }
     }
   }
   // The distinct deliveries and suppliers met by a backward trace.
@@ -547,19 +576,33 @@ struct Builder {
               ds.push_back(o);
             }
       }
-    std::sort(ds.begin(), ds.end(), [&](int a, int b) { return g.d[size_t(a)].datum < g.d[size_t(b)].datum; });
+    std::sort(ds.begin(), ds.end());  // the deliveries are read in arrival order
     Node* all = root->add(NodeType::Group, QStringLiteral("Érintett beszállítások"), num(int(ds.size())));
     for (int o : ds) {
       Node* n = delivery(all, o);
-      balance(n, o);
+      t.balances.push_back(g.balance(o));
+      const Balance bal = t.balances.back();
+      n->flagged = !bal.holds();
+      n->later = [bal](Node& dn) { addBalance(dn, bal); };
     }
     suppliers(root, ds);
   }
   void suppliers(Node* root, const std::vector<int>& ds) {
-    std::map<std::pair<QString, QString>, std::vector<int>> bySupplier;
-    for (int o : ds) bySupplier[{g.d[size_t(o)].kod, g.d[size_t(o)].tenyeszet}].push_back(o);
-    Node* sup = root->add(NodeType::Group, QStringLiteral("Beszállítók"), num(int(bySupplier.size())));
-    for (const auto& [who, list] : bySupplier) {
+    QHash<QString, int> group;
+    std::vector<std::pair<std::pair<QString, QString>, std::vector<int>>> groups;
+    for (int o : ds) {
+      const Delivery& x = g.d[size_t(o)];
+      const QString k = x.kod + u'\x1f' + x.tenyeszet;
+      auto it = group.constFind(k);
+      if (it == group.constEnd()) {
+        it = group.insert(k, int(groups.size()));
+        groups.push_back({{x.kod, x.tenyeszet}, {}});
+      }
+      groups[size_t(*it)].second.push_back(o);
+    }
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Node* sup = root->add(NodeType::Group, QStringLiteral("Beszállítók"), num(int(groups.size())));
+    for (const auto& [who, list] : groups) {
       QStringList holdings, countries, hauliers;
       for (int o : list) {
         const Delivery& x = g.d[size_t(o)];
@@ -688,7 +731,8 @@ struct Builder {
 // ---------------------------------------------------------------------------------------------------------
 
 Trace Tracer::fromDelivery(const QString& id) {
-  Graph g;
+  auto keep = std::make_shared<Graph>();
+  Graph& g = *keep;
   Params p{{QStringLiteral("pid"), id}, {QStringLiteral("__scope"), QStringLiteral("ID = :pid")}};
   load(g, QStringLiteral("SELECT sorsz_intra FROM beszallitasok WHERE ID = :pid"), p, true);
   Params cp{{QStringLiteral("pid"), id},
@@ -702,6 +746,7 @@ Trace Tracer::fromDelivery(const QString& id) {
   g.link();
   Trace t;
   t.kind = Kind::Delivery;
+  t.keep = keep;
   t.key = id;
   t.at = QDateTime::currentDateTime();
   int di = -1;
@@ -722,7 +767,8 @@ Trace Tracer::fromDelivery(const QString& id) {
 }
 
 Trace Tracer::fromContainer(const QString& serial) {
-  Graph g;
+  auto keep = std::make_shared<Graph>();
+  Graph& g = *keep;
   const QString fillDays = QStringLiteral("(SELECT tdatum FROM beltetel WHERE sorszam = :pc)");
   Params p{{QStringLiteral("pc"), serial}, {QStringLiteral("__scope"), QStringLiteral("1")}};
   load(g, QStringLiteral("SELECT sorsz_intra FROM vagas WHERE datum IN ") + fillDays, p, false);
@@ -732,6 +778,7 @@ Trace Tracer::fromContainer(const QString& serial) {
   if (g.c.empty()) throw Error(QStringLiteral("A tároló nem található: %1").arg(serial));
   Trace t;
   t.kind = Kind::Container;
+  t.keep = keep;
   t.key = serial;
   t.at = QDateTime::currentDateTime();
   t.title = QStringLiteral("Tároló %1").arg(g.c.front().sorszam);
@@ -755,7 +802,8 @@ Trace Tracer::fromContainer(const QString& serial) {
 }
 
 Trace Tracer::fromCustomer(const QString& customer, const QDate& from, const QDate& to) {
-  Graph g;
+  auto keep = std::make_shared<Graph>();
+  Graph& g = *keep;
   const QString cond = QStringLiteral("cimzett = :pv AND kidatum BETWEEN :pa AND :pb");
   const QString fillDays = QStringLiteral("(SELECT t.tdatum FROM beltetel t JOIN belsorsz c ON c.sorszam = t.sorszam WHERE "
                                           "c.cimzett = :pv AND c.kidatum BETWEEN :pa AND :pb)");
@@ -769,6 +817,7 @@ Trace Tracer::fromCustomer(const QString& customer, const QDate& from, const QDa
   g.link();
   Trace t;
   t.kind = Kind::Customer;
+  t.keep = keep;
   t.key = customer;
   t.from = from;
   t.to = to;
@@ -794,7 +843,8 @@ Trace Tracer::fromCustomer(const QString& customer, const QDate& from, const QDa
 }
 
 Trace Tracer::fromSupplier(const QString& supplier, const QDate& from, const QDate& to) {
-  Graph g;
+  auto keep = std::make_shared<Graph>();
+  Graph& g = *keep;
   const QString cond = QStringLiteral("(kod = :ps OR tenyeszet = :ps) AND datum BETWEEN :pa AND :pb");
   const Params base{{QStringLiteral("ps"), supplier}, {QStringLiteral("pa"), dateText(from)}, {QStringLiteral("pb"), dateText(to)}};
   Params p = base;
@@ -808,6 +858,7 @@ Trace Tracer::fromSupplier(const QString& supplier, const QDate& from, const QDa
   g.link();
   Trace t;
   t.kind = Kind::Supplier;
+  t.keep = keep;
   t.key = supplier;
   t.from = from;
   t.to = to;

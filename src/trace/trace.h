@@ -58,9 +58,15 @@ struct Node {
   int index = 0;  // its place among its parent's children
   std::vector<std::unique_ptr<Node>> children;
 
+  // Children made only when they are first needed (a fill day's deliveries, a delivery's balance in a long
+  // list): the tree of a year opens without building every repeated branch.
+  std::function<void(Node&)> later;
+
   Node* add(NodeType t, const QString& text, const QString& count = {}, const QString& detail = {},
             const QStringList& keys = {});
   int row() const;
+  void expand();     // makes the children that wait
+  void expandAll();  // the same for the whole branch
 };
 
 // The head balance of one delivery: received, issued (its slaughter issues), carried over the weekend
@@ -88,10 +94,11 @@ struct Trace {
   QString title;
   std::unique_ptr<Node> root;
   std::vector<Balance> balances;
+  std::shared_ptr<const void> keep;  // the records the waiting branches are made from
   // The links found, for checking one direction against the other: (delivery ID, container serial)
   // and (delivery ID, customer); a link met on several days is listed once for each.
   std::vector<std::pair<QString, QString>> deliveryContainer, deliveryCustomer;
-  int nodeCount() const;
+  int nodeCount() const;  // every node, the waiting ones made
 };
 
 // Every statement a trace runs, with its parameters (the benchmark runs the same ones bare).
@@ -132,6 +139,6 @@ struct FlatRow {
   int level = 0;
   QString text, count, detail;
 };
-std::vector<FlatRow> flatten(const Node& root);
+std::vector<FlatRow> flatten(Node& root);  // the waiting branches are made
 
 }  // namespace vp::trace

@@ -86,6 +86,42 @@ void TraceModel::setTrace(std::unique_ptr<Trace> t) {
   endResetModel();
 }
 
+void TraceModel::makeAll() {
+  if (!trace_ || !trace_->root) return;
+  beginResetModel();
+  trace_->root->expandAll();
+  endResetModel();
+}
+
+bool TraceModel::hasChildren(const QModelIndex& parent) const {
+  if (!parent.isValid()) return trace_ && trace_->root;
+  if (parent.column() > 0) return false;
+  const Node* n = node(parent);
+  return !n->children.empty() || bool(n->later);
+}
+
+bool TraceModel::canFetchMore(const QModelIndex& parent) const {
+  const Node* n = node(parent);
+  return n && n->later;
+}
+
+void TraceModel::fetchMore(const QModelIndex& parent) {
+  auto* n = const_cast<Node*>(node(parent));
+  if (!n || !n->later) return;
+  Node made;
+  auto f = std::move(n->later);
+  n->later = nullptr;
+  f(made);
+  if (made.children.empty()) return;
+  beginInsertRows(parent, int(n->children.size()), int(n->children.size() + made.children.size()) - 1);
+  for (auto& c : made.children) {
+    c->parent = n;
+    c->index = int(n->children.size());
+    n->children.push_back(std::move(c));
+  }
+  endInsertRows();
+}
+
 const Node* TraceModel::node(const QModelIndex& index) const {
   return index.isValid() ? static_cast<const Node*>(index.internalPointer()) : nullptr;
 }
@@ -338,18 +374,22 @@ void Form70::BitBtn2Click() {
 void Form70::showTrace(std::unique_ptr<Trace> t, const QString& found) {
   model_->setTrace(std::move(t));
   Label1->setText(found);
-  // The found item and its steps are open; a step with a long list stays closed until the user opens it.
-  const QModelIndex top = model_->index(0, 0);
-  TreeView1->expand(top);
-  for (int r = 0; r < model_->rowCount(top); ++r) {
-    const QModelIndex step = model_->index(r, 0, top);
-    if (model_->rowCount(step) <= 60) TreeView1->expand(step);
-  }
-  TreeView1->setCurrentIndex(top);
+  expandSteps();
+  TreeView1->setCurrentIndex(model_->index(0, 0));
   TreeView1->setColumnWidth(0, 330);
   TreeView1->setColumnWidth(1, 70);
   BitBtn3->setEnabled(true);
   BitBtn4->setEnabled(true);
+}
+
+// The found item and its steps are open; a step with a long list stays closed until the user opens it.
+void Form70::expandSteps() {
+  const QModelIndex top = model_->index(0, 0);
+  TreeView1->expand(top);
+  for (int r = 0; r < model_->rowCount(top); ++r) {
+    const QModelIndex step = model_->index(r, 0, top);
+    if (model_->rowCount(step) <= 60 && !model_->canFetchMore(step)) TreeView1->expand(step);
+  }
 }
 
 void Form70::TreeView1DblClick() {
@@ -366,6 +406,11 @@ void Form70::fillReportRows(Dataset* ds) const {
   // The rows go to the server as one bound JSON value and come back as an ordinary result, so the report
   // engine reads them like any query.
   QJsonArray rows;
+  if (const Trace* t = model_->trace(); t && t->root) {
+    // Every branch goes on paper: the waiting ones are made first (the tree is shown again as it opened).
+    const_cast<Form70*>(this)->model_->makeAll();
+    const_cast<Form70*>(this)->expandSteps();
+  }
   if (const Trace* t = model_->trace(); t && t->root)
     for (const FlatRow& f : flatten(*t->root))
       rows.append(QJsonArray{f.level, QString(QString(f.level * 3, u' ') + f.text), f.count, f.detail});
@@ -409,6 +454,8 @@ void Form70::BitBtn3Click() {
 void Form70::BitBtn4Click() {
   const Trace* t = model_->trace();
   if (!t || !t->root) return;
+  model_->makeAll();
+  expandSteps();
 #ifdef VP_TRACE_EXPORT
   const QString path = files::saveFileName(this, QStringLiteral("XLS mentés"), QStringLiteral("nyomonkovetes.xlsx"),
                                            QStringLiteral("Excel munkafüzet (*.xlsx)"));

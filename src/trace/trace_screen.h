@@ -33,7 +33,13 @@ class TraceModel : public QAbstractItemModel {
   const Trace* trace() const { return trace_.get(); }
   const Node* node(const QModelIndex& index) const;
 
+  // Makes every waiting branch (printing and saving need the whole tree); the views are reset.
+  void makeAll();
+
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
   QModelIndex parent(const QModelIndex& child) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -77,6 +83,7 @@ class Form70 : public QDialog {
  private:
   void buildUi();
   void showTrace(std::unique_ptr<Trace> t, const QString& found);
+  void expandSteps();
   // Asks which of the candidates to follow; -1 when the user gives up.
   int choose(const QString& question, const std::vector<Candidate>& candidates);
 
