@@ -208,6 +208,7 @@ class TestCasingSerials : public QObject {
     Form42 f;
     QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("58"));
     QVERIFY(fx::label(&f, "OfferNote")->text().contains(QStringLiteral("57/")));
+    vp::test::screenshot(&f, QStringLiteral("Form42_offer_past_issued"));
     issue(&f);
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     QCOMPARE(containers(), 2);
