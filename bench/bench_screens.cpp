@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
       entries.push_back({f, nullptr});
     }
 
+  // The main window is on the screen before any command, as at the plant.
+  main->show();
+  settle();
   const int runs = bench::runs(3);
   std::printf("%-8s %8s %6s %11s %11s %9s %9s  %s\n", "screen", "rows", "stmts", "program ms", "bare ms", "window ms",
               "memory", "title");
