@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
     {
       vp::Connection con(QStringLiteral("bench_single"));
       con.open(p);
-      con.execute(QStringLiteral("DROP DATABASE IF EXISTS vp_bench_cluster_single"));
-      con.execute(QStringLiteral("CREATE DATABASE vp_bench_cluster_single CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"));
-      p.database = QStringLiteral("vp_bench_cluster_single");
+      con.execute(QStringLiteral("DROP DATABASE IF EXISTS vezerlopult_bench_cluster_single"));
+      con.execute(QStringLiteral("CREATE DATABASE vezerlopult_bench_cluster_single CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"));
+      p.database = QStringLiteral("vezerlopult_bench_cluster_single");
       con.open(p);
       single = measure(con, n);
-      con.execute(QStringLiteral("DROP DATABASE vp_bench_cluster_single"));
+      con.execute(QStringLiteral("DROP DATABASE vezerlopult_bench_cluster_single"));
     }
     if (!rel::ClusterUnderTest::available()) {
       std::fprintf(stderr, "galera-4 is not installed (scripts/setup installs it)\n");
