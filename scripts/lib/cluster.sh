@@ -76,6 +76,19 @@ cl_wait_synced() {
   return 1
 }
 
+# cl_node_rejoin CLUSTER N: starts node N and waits until it has rejoined by state transfer; a state
+# transfer that fails (a busy donor may give up) is tried once more.
+cl_node_rejoin() {
+  local c=$1 n=$2 try
+  for try in 1 2; do
+    cl_node_running "$c" "$n" || cl_node_start "$c" "$n"
+    cl_wait_synced "$c" "$n" 300 && return 0
+    cl_node_kill "$c" "$n"
+    sleep 2
+  done
+  return 1
+}
+
 cl_node_running() { [ -f "$1/n$2/server.pid" ] && kill -0 "$(cat "$1/n$2/server.pid")" 2>/dev/null; }
 
 # cl_start CLUSTER: starts every node that does not run; a new cluster (or one wholly stopped) is

@@ -64,7 +64,7 @@ class ClusterUnderTest {
   }
   // Starts node n again and waits until it has rejoined (state transfer) and is synced.
   bool startNode(int n, QString* error = nullptr) {
-    return helper(QStringLiteral("cl_node_start \"$1\" \"$2\" && cl_wait_synced \"$1\" \"$2\" 300"), error,
+    return helper(QStringLiteral("cl_node_rejoin \"$1\" \"$2\""), error,
                   QString::number(n), 600000);
   }
   bool waitSynced(int n, QString* error = nullptr) {
