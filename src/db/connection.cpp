@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/statement_observer.h"
 #include "db/refusals.h"
+#include "db/transaction.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -509,6 +510,7 @@ void Connection::stream(const QString& sql, const Params& params, const ColumnsS
     if (MYSQL_RES* extra = mysql_store_result(m)) mysql_free_result(extra);
   }
   idle_.start();
+  refuseIfTransactionEnded(sql);
 }
 
 qint64 Connection::threadId() { return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); }
@@ -552,6 +554,7 @@ QSqlQuery Connection::run(const QString& sql, const Params& params) {
     if (err.isValid()) fail(describe(err), err.nativeErrorCode(), sql);
   }
   idle_.start();
+  refuseIfTransactionEnded(sql);
   return q;
 }
 
@@ -564,6 +567,23 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
   QSqlQuery q = run(sql, params);
   if (q.next()) return q.value(0);
   return {};
+}
+
+void Connection::refuseIfTransactionEnded(const QString& sql) {
+  if (!inTransaction_ || endsTransaction(sql) || !isOpen()) return;
+  MYSQL* m = nativeHandle(handle());
+  if (!m || (m->server_status & SERVER_STATUS_IN_TRANS) != 0) return;
+  ++transactionTally().endedUnasked;
+  // A cluster node rolls back a transaction that a replicated write of another node pre-empts (a
+  // "brute force" abort). The client is told with a deadlock error on its next statement, but not
+  // always: a statement that was running when it happened may still answer as if nothing had, and the
+  // statements after it would then each commit on their own. Every answer carries the session's state,
+  // so the loss is caught here, at the first statement that ran outside the transaction.
+  throw DbError(refusalText(QStringLiteral("1213"), QString()),
+                QStringLiteral("The server ended the transaction before its COMMIT (on a cluster: a write "
+                               "replicated from another node pre-empted it); it was rolled back whole.\n\n%1")
+                    .arg(sql),
+                QStringLiteral("1213"));
 }
 
 void Connection::begin() {

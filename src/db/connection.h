@@ -141,6 +141,9 @@ class Connection {
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
   // Refuses a statement while a lost transaction has not been rolled back.
   void refuseIfTransactionLost(const QString& sql) const;
+  // After a statement inside a transaction: throws a refusal (1213) when the server no longer holds the
+  // transaction open, so that nothing runs on in autocommit as if it were still part of it.
+  void refuseIfTransactionEnded(const QString& sql);
   // A failed statement: closes a dropped connection (marking an open transaction lost) and throws.
   [[noreturn]] void fail(const QString& message, const QString& code, const QString& sql);
 

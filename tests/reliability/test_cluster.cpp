@@ -216,7 +216,8 @@ class TestCluster : public QObject {
     }
 
     vp::TransactionTally& tally = vp::transactionTally();
-    const int retriedBefore = tally.retried, savedBefore = tally.unknownSaved, notSavedBefore = tally.unknownNotSaved;
+    const int retriedBefore = tally.retried, savedBefore = tally.unknownSaved, notSavedBefore = tally.unknownNotSaved,
+              endedBefore = tally.endedUnasked;
     std::vector<Tally> tallies(kWorkstations);
     std::vector<std::thread> threads;
     const auto t0 = std::chrono::steady_clock::now();
@@ -343,9 +344,10 @@ class TestCluster : public QObject {
     const int retried = tally.retried - retriedBefore;
     const int unknown = (tally.unknownSaved - savedBefore) + (tally.unknownNotSaved - notSavedBefore);
     std::printf("RELIABILITY cluster nodes=3 workstations=%d seconds=%d operations=%d failovers=%d retried=%d "
-                "unknown-resolved=%d refused=%d errors=%d tables=%d differing-checksums=%d lost=%d doubled=%d "
-                "duplicate-serials=%d over-issued=%d\n",
-                kWorkstations, kSeconds, all.operations, all.failovers, retried, unknown, all.refused,
+                "unknown-resolved=%d ended-unasked=%d refused=%d errors=%d tables=%d differing-checksums=%d lost=%d "
+                "doubled=%d duplicate-serials=%d over-issued=%d\n",
+                kWorkstations, kSeconds, all.operations, all.failovers, retried, unknown,
+                int(tally.endedUnasked - endedBefore), all.refused,
                 int(all.errors.size()), int(checksums[0].size()), differing, lost, doubled, duplicates, overIssued);
     std::fflush(stdout);
     qInfo("unknown outcomes: %d saved, %d not saved", int(tally.unknownSaved - savedBefore),
