@@ -6,7 +6,9 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -688,6 +690,36 @@ void EditableGrid::rowLeft(int from, int to) {
         setCurrentIndex(model_->index(targetRow, std::max(0, currentIndex().column())));
     });
   });
+}
+
+namespace {
+RowHistoryHandler& historyHandler() {
+  static RowHistoryHandler h;
+  return h;
+}
+}  // namespace
+
+void setRowHistoryHandler(RowHistoryHandler handler) { historyHandler() = std::move(handler); }
+bool hasRowHistoryHandler() { return bool(historyHandler()); }
+
+void EditableGrid::contextMenuEvent(QContextMenuEvent* e) {
+  const QModelIndex at = indexAt(e->pos());
+  if (at.isValid() && at != currentIndex()) setCurrentIndex(at);
+  const int row = at.isValid() ? at.row() : currentRowIndex();
+  const qint64 id = rowId(row);
+  if (!historyHandler() || table_.isEmpty() || id < 0) {
+    QTableView::contextMenuEvent(e);
+    return;
+  }
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("RowMenu"));
+  QAction* history = menu.addAction(QStringLiteral("Előzmények"));
+  history->setObjectName(QStringLiteral("RowHistory"));
+  const QString table = table_;
+  if (menu.exec(e->globalPos()) == history) {
+    guarded(this, [&] { historyHandler()(this, table, id); });
+  }
+  e->accept();
 }
 
 void EditableGrid::afterReset() {

@@ -118,6 +118,8 @@ class EditableGrid : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* e) override;
+  // The row's context menu: "Előzmények" (the row's history in the change log).
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  public:
   using QTableView::edit;
@@ -150,6 +152,12 @@ class EditableGrid : public QTableView {
   QPointer<QWidget> watchedWindow_;
   bool busy_ = false;
 };
+
+// What the entry "Előzmények" of a row's context menu opens: the change log's history of that row of the
+// grid's table. The change log's screens set it once; without it the menu has no such entry.
+using RowHistoryHandler = std::function<void(QWidget* from, const QString& table, qint64 id)>;
+void setRowHistoryHandler(RowHistoryHandler handler);
+bool hasRowHistoryHandler();
 
 // The navigator of an editable grid: a row of (or, vertical, a column of) small buttons, a subset chosen
 // per screen. Buttons are named <navigator name><Button> (DBNavigator1Insert, DBNavigator1Post, …) and

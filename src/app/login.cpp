@@ -21,6 +21,7 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/update.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -203,6 +204,8 @@ bool Form21::login() {
     msg::warning(QStringLiteral("Hibás  jelszó!"), this);
     return false;
   }
+  // From here on the change log names this user for the workstation's changes.
+  identifyWorkstation(Connection::zcon(), user_);
   if (!hashed) {
     const QString hash = hashPassword(typed);
     Connection::zcon().execute(QStringLiteral("UPDATE login SET password=:ppassword WHERE user=:puser"),

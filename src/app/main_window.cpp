@@ -26,6 +26,7 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/shell_widgets.h"
+#include "app/startup.h"
 #include "app/update.h"
 #include "app/version.h"
 #include "app/windows.h"
@@ -323,6 +324,7 @@ void Form1::FormCreate(const Startup& startup) {
   if (startup.connect) {
     Connection& con = Connection::zcon();
     con.close();
+    identifyWorkstation(con);
     con.open(s.dbParams());  // throws DbError naming the server, port and reason
   }
   QueryPool::instance().resetWiring();

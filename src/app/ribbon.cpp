@@ -125,6 +125,9 @@ const std::vector<RibbonCommand>& ribbonCommands() {
         " -= Nemzetközi - Belföldi mosási igazolás =- "),
     cmd("SpkTab11", "Üzenetküldő", "SpkPane33", "Üzenetek", "SpkLargeButton29", "Belépés", "Form34", P::NewModal,
         "Egy rém egyszerű Üzenetküldő"),
+    // The change log of every record table: level 0 only.
+    cmd("SpkTab17", "Változásnapló", "SpkPane37", "Változások", "SpkLargeButton52", "Változásnapló", "Form70",
+        P::NewModal, "Változásnapló"),
   };
   // clang-format on
   return table;
@@ -255,7 +258,8 @@ QStringList hiddenByLevel(const QString& level, bool* ok) {
   static const QStringList allTabs = {
       QStringLiteral("SpkTab2"),  QStringLiteral("SpkTab10"), QStringLiteral("SpkTab5"),  QStringLiteral("SpkTab3"),
       QStringLiteral("SpkTab4"),  QStringLiteral("SpkTab12"), QStringLiteral("SpkTab7"),  QStringLiteral("SpkTab9"),
-      QStringLiteral("SpkTab14"), QStringLiteral("SpkTab13"), QStringLiteral("SpkTab6"),  QStringLiteral("SpkTab11")};
+      QStringLiteral("SpkTab14"), QStringLiteral("SpkTab13"), QStringLiteral("SpkTab6"),  QStringLiteral("SpkTab11"),
+      QStringLiteral("SpkTab17")};
   auto allBut = [](const QString& keep) {
     QStringList l = allTabs;
     l.removeAll(keep);
@@ -263,10 +267,12 @@ QStringList hiddenByLevel(const QString& level, bool* ok) {
   };
   if (ok) *ok = true;
   if (level == u"0") return {};
-  if (level == u"1") return {"SpkTab4", "SpkTab9", "SpkPane20", "SpkPane27"};
-  if (level == u"2") return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkPane27"};
+  // The change log (SpkTab17) is for level 0 alone.
+  if (level == u"1") return {"SpkTab4", "SpkTab9", "SpkPane20", "SpkPane27", "SpkTab17"};
+  if (level == u"2") return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkPane27", "SpkTab17"};
   if (level == u"3")
-    return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab9", "SpkTab13", "SpkTab14", "SpkPane15", "SpkPane20", "SpkPane27"};
+    return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab9", "SpkTab13", "SpkTab14", "SpkPane15", "SpkPane20", "SpkPane27",
+            "SpkTab17"};
   if (level == u"4") return allBut(QStringLiteral("SpkTab14"));
   if (level == u"5") return allBut(QStringLiteral("SpkTab13"));
   if (ok) *ok = false;

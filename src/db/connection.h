@@ -47,6 +47,16 @@ class Params {
   std::vector<std::pair<QString, QVariant>> items_;
 };
 
+// Who works on a connection, handed to the server in every session (user variables @vp_user, @vp_host,
+// @vp_station, @vp_forras) for the change log's triggers. An empty field is sent as NULL: a session
+// that names nobody is recorded as coming from outside the program.
+struct SessionIdentity {
+  QString user;     // the logged-in user of the program; empty before the login
+  QString host;     // the workstation's host name
+  QString station;  // the messenger name of the workstation (config.ini [CHAT] username)
+  QString source;   // what writes: "program", "vezerlopult-admin", "demó adat"
+};
+
 class Connection {
  public:
   explicit Connection(const QString& name);
@@ -102,6 +112,10 @@ class Connection {
   // The connection was lost while a transaction was open and rollback() has not been called since.
   bool transactionLost() const { return transactionLost_; }
 
+  // Sets who works on this connection: sent at once when open, and again after every (re)connect.
+  void setIdentity(const SessionIdentity& identity);
+  const SessionIdentity& identity() const { return identity_; }
+
   // How many times the connection was reopened after a loss (for diagnostics and tests).
   int reconnects() const { return reconnects_; }
   // The server's id of the current session.
@@ -115,6 +129,7 @@ class Connection {
   // Reads and drops the answer of a statement sent ahead, if any.
   void dropAhead() const;
   void openSession();
+  void applyIdentity();
   bool connectionAlive();
   void reopenIfIdleAndDropped();
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
@@ -128,6 +143,7 @@ class Connection {
   bool inTransaction_ = false;
   bool transactionLost_ = false;
   int reconnects_ = 0;
+  SessionIdentity identity_;
   QElapsedTimer idle_;
   mutable QByteArray ahead_;  // the statement sent ahead whose answer is not read yet
 };

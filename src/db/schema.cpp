@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "db/audit.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <functional>
@@ -111,6 +113,10 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {8, [](Connection& con) {
          (void)con;
        }},
+      // 12: the change log: its own database `<db>_naplo` with the table `valtozas`, the triggers of every
+      // record table (after the steps that give every table its ID), and a starting record of each row
+      // already there.
+      {12, [](Connection& con) { audit::install(con); }},
   };
   return steps;
 }
@@ -158,6 +164,9 @@ int applySchema(Connection& con) {
                  {QStringLiteral("pt"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     have = step.version;
   }
+  // The change log's triggers follow the tables' columns as the steps left them (and the database's own
+  // name after a restore under another name); nothing changes when they match.
+  if (have >= 12 && audit::installed(con)) audit::syncTriggers(con);
   return have;
 }
 

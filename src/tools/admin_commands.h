@@ -35,6 +35,7 @@ bool parseOptions(const QStringList& args, const QStringList& known, QMap<QStrin
                   QStringList* positional, Io& io);
 
 void registerCoreCommands();
+void registerAuditCommands();
 void registerSeedCommand();
 void registerUpdateCommands();
 

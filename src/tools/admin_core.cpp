@@ -1,6 +1,9 @@
+#include <QDate>
 #include <QMap>
+#include <QSysInfo>
 
 #include "app/settings.h"
+#include "db/audit.h"
 #include "db/connection.h"
 #include "db/passwords.h"
 #include "db/schema.h"
@@ -17,6 +20,11 @@ void addCommand(const QString& name, Command c) { commands()[name] = std::move(c
 
 bool connect(Io& io) {
   try {
+    // The change log marks what the tool writes as coming from outside the program, from this machine.
+    SessionIdentity id;
+    id.host = QSysInfo::machineHostName();
+    id.source = QStringLiteral("vezerlopult-admin");
+    Connection::zcon().setIdentity(id);
     Connection::zcon().open(Settings::current().dbParams());
     return true;
   } catch (const Error& e) {
@@ -141,6 +149,62 @@ void registerCoreCommands() {
                          << (isPasswordHash(q.value(2).toString()) ? "argon2id" : "RÉGI, NEM TITKOSÍTOTT JELSZÓ")
                          << '\n';
                 }
+                return 0;
+              }});
+}
+
+void registerAuditCommands() {
+  addCommand(QStringLiteral("audit verify"),
+             {QStringLiteral("audit verify"),
+              QStringLiteral("checks every current row against the last state the change log gives for it; lists "
+                             "the rows that differ (exit 1 when any does)"),
+              [](const QStringList& args, Io& io) {
+                if (!args.isEmpty()) return 2;
+                if (!connect(io)) return 1;
+                Connection& c = Connection::zcon();
+                if (!audit::installed(c)) {
+                  io.err << "A változásnapló nincs telepítve; futtassa az init-db parancsot.\n";
+                  return 1;
+                }
+                const audit::VerifyResult r = audit::verify(c);
+                for (const QString& t : r.missingTriggers) io.out << "HIÁNYZÓ TRIGGER: " << t << '\n';
+                for (const audit::Difference& d : r.differences)
+                  io.out << "ELTÉRÉS " << d.table << " ID=" << d.row << ": " << d.what << '\n';
+                io.out << "Ellenőrzött sorok: " << r.rows << ", naplóbejegyzések: " << r.records
+                       << ", eltérő sorok: " << r.differences.size() << ", hiányzó triggerek: " << r.missingTriggers.size()
+                       << '\n';
+                io.out << (r.ok() ? "A napló egyezik a táblákkal.\n" : "A napló NEM egyezik a táblákkal.\n");
+                return r.ok() ? 0 : 1;
+              }});
+
+  addCommand(QStringLiteral("audit prune"),
+             {QStringLiteral("audit prune --before YYYY-MM-DD"),
+              QStringLiteral("removes the change-log records older than the day (database administrator only); each "
+                             "row keeps its state on that day, and the prune leaves a record of its own"),
+              [](const QStringList& args, Io& io) {
+                QMap<QString, QString> opt;
+                QStringList pos;
+                if (!parseOptions(args, {QStringLiteral("before")}, &opt, &pos, io) || !pos.isEmpty() ||
+                    !opt.contains(QStringLiteral("before")))
+                  return 2;
+                const QDate day = QDate::fromString(opt.value(QStringLiteral("before")), QStringLiteral("yyyy-MM-dd"));
+                if (!day.isValid()) {
+                  io.err << "A --before értéke ÉÉÉÉ-HH-NN alakú dátum: " << opt.value(QStringLiteral("before")) << '\n';
+                  return 2;
+                }
+                if (day > QDate::currentDate()) {
+                  io.err << "A --before napja nem lehet a jövőben: " << opt.value(QStringLiteral("before")) << '\n';
+                  return 2;
+                }
+                if (!connect(io)) return 1;
+                Connection& c = Connection::zcon();
+                if (!audit::installed(c)) {
+                  io.err << "A változásnapló nincs telepítve; futtassa az init-db parancsot.\n";
+                  return 1;
+                }
+                const audit::PruneResult r = audit::prune(c, day);
+                io.out << "Törölt naplóbejegyzések: " << r.deleted << ", a napon még meglévő sorok kiinduló állapota: "
+                       << r.merged << ". A tisztításról bejegyzés készült.\n";
                 return 0;
               }});
 }
