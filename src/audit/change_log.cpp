@@ -40,14 +40,27 @@ constexpr int kListLimit = 2000;
 
 const QString kAll = QStringLiteral("(mind)");
 
-// A record's JSON object as "column: value; column: value" for the list and the print.
+// A record's JSON object as "column: value; column: value" for the list and the print (the server writes
+// `{"a": "x", "b": null}`, a prune `{"a":"x"}`; escaped quotes and backslashes are kept aside meanwhile).
 QString readable(const QString& column) {
-  const QString c = QStringLiteral("v.") + column;
-  return QStringLiteral(
-             "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
-             "SUBSTRING(%1, 3, CHAR_LENGTH(%1) - 3), '\\\\\\\\', CHAR(2)), '\\\\\"', CHAR(1)), '\":\"', ': '), "
-             "'\",\"', '; '), '\":null', ': NULL'), ',\"', '; '), '\"', ''), CHAR(1), '\"'), CHAR(2), '\\\\')")
-      .arg(c);
+  QString e = QStringLiteral("SUBSTRING(v.%1, 3, CHAR_LENGTH(v.%1) - 3)").arg(column);
+  const QList<std::pair<QString, QString>> steps = {
+      {QStringLiteral("'\\\\\\\\'"), QStringLiteral("CHAR(2)")},  // a backslash in the JSON
+      {QStringLiteral("'\\\\\"'"), QStringLiteral("CHAR(1)")},  // a quote in the JSON
+      {QStringLiteral("'\": \"'"), QStringLiteral("': '")},
+      {QStringLiteral("'\":\"'"), QStringLiteral("': '")},
+      {QStringLiteral("'\", \"'"), QStringLiteral("'; '")},
+      {QStringLiteral("'\",\"'"), QStringLiteral("'; '")},
+      {QStringLiteral("'\": null'"), QStringLiteral("': NULL'")},
+      {QStringLiteral("'\":null'"), QStringLiteral("': NULL'")},
+      {QStringLiteral("', \"'"), QStringLiteral("'; '")},
+      {QStringLiteral("',\"'"), QStringLiteral("'; '")},
+      {QStringLiteral("'\"'"), QStringLiteral("''")},
+      {QStringLiteral("CHAR(1)"), QStringLiteral("'\"'")},
+      {QStringLiteral("CHAR(2)"), QStringLiteral("'\\\\'")},
+  };
+  for (const auto& [from, to] : steps) e = QStringLiteral("REPLACE(%1, %2, %3)").arg(e, from, to);
+  return e;
 }
 
 struct Kind {
@@ -307,9 +320,10 @@ void Form70::BitBtn1Click() {
   for (const auto& p : params.items()) ZQuery1->setParam(p.first, p.second);
   openAndSize(ZQuery1, DBGrid1);
   // The value columns take what is left of the width.
-  for (const QString& wide : {QStringLiteral("Előtte"), QStringLiteral("Utána")}) {
+  for (auto [wide, most] : {std::pair{QStringLiteral("Mezők"), 220}, std::pair{QStringLiteral("Előtte"), 360},
+                             std::pair{QStringLiteral("Utána"), 360}}) {
     const int c = ZQuery1->fieldIndex(wide);
-    if (c >= 0 && DBGrid1->columnWidth(c) > 360) DBGrid1->setColumnWidth(c, 360);
+    if (c >= 0 && DBGrid1->columnWidth(c) > most) DBGrid1->setColumnWidth(c, most);
   }
   const int n = ZQuery1->recordCount();
   Label1->setText(n > kListLimit ? QStringLiteral("A legújabb %1 változás látszik; szűkítse a szűrést a többihez.").arg(kListLimit)

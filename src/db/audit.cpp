@@ -19,6 +19,7 @@ const QString kTrailName = QStringLiteral("valtozas");
 struct Column {
   QString name;
   bool key = false;
+  bool text = false;  // a text type: its value goes into the JSON as it is, others as their text
 };
 
 QString q(const QString& name) { return u'`' + name + u'`'; }
@@ -31,14 +32,18 @@ bool masked(const QString& table, const QString& column) {
 }
 
 QList<Column> columnsOf(Connection& con, const QString& table) {
-  QSqlQuery r = con.run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = DATABASE() "
-                                       "AND table_name = :pt ORDER BY ordinal_position"),
+  QSqlQuery r = con.run(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
+                                       "DATABASE() AND table_name = :pt ORDER BY ordinal_position"),
                         {{QStringLiteral("pt"), table}});
   QList<Column> out;
   while (r.next()) {
     Column c;
     c.name = r.value(0).toString();
     c.key = c.name.compare(u"id", Qt::CaseInsensitive) == 0;
+    static const QStringList texts = {QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("tinytext"),
+                                      QStringLiteral("text"), QStringLiteral("mediumtext"), QStringLiteral("longtext"),
+                                      QStringLiteral("enum"), QStringLiteral("set")};
+    c.text = texts.contains(r.value(1).toString().toLower());
     out << c;
   }
   return out;
@@ -57,19 +62,18 @@ QString jsonValue(const QString& table, const QString& ref, const QString& colum
   return QStringLiteral("IFNULL(JSON_QUOTE(CAST(%1 AS CHAR)), 'null')").arg(ref);
 }
 
-// The JSON object of every column but the key, read through `prefix` (NEW., OLD., x.).
+// The JSON object of every column but the key, read through `prefix` (NEW., OLD., x.), built by the server in
+// one call: texts as they are, other types as their text, a password only as "***".
 QString wholeRow(const QString& table, const QList<Column>& cols, const QString& prefix) {
   QStringList parts;
-  bool first = true;
   for (const Column& c : cols) {
     if (c.key) continue;
-    parts << lit(QStringLiteral("%1\"%2\":").arg(first ? QStringLiteral("{") : QStringLiteral(","), c.name));
-    parts << jsonValue(table, prefix + q(c.name), c.name);
-    first = false;
+    const QString ref = prefix + q(c.name);
+    QString value = c.text ? ref : QStringLiteral("CAST(%1 AS CHAR)").arg(ref);
+    if (masked(table, c.name)) value = QStringLiteral("IF(%1 IS NULL, NULL, '***')").arg(ref);
+    parts << lit(c.name) << value;
   }
-  if (parts.isEmpty()) return QStringLiteral("'{}'");
-  parts << QStringLiteral("'}'");
-  return QStringLiteral("CONCAT(%1)").arg(parts.join(QStringLiteral(", ")));
+  return QStringLiteral("JSON_OBJECT(%1)").arg(parts.join(QStringLiteral(", ")));
 }
 
 // The record's columns and the values that say who, where and when.
@@ -94,16 +98,16 @@ QString body(const QString& table, const QList<Column>& cols, const QString& key
   QStringList before, after;
   for (const Column& c : cols) {
     const QString changed = QStringLiteral("NOT (CAST(OLD.%1 AS BINARY) <=> CAST(NEW.%1 AS BINARY))").arg(q(c.name));
-    const QString name = lit(QStringLiteral("\"%1\":").arg(c.name));
+    const QString name = lit(QStringLiteral("\"%1\": ").arg(c.name));
     before << QStringLiteral("IF(%1, CONCAT(%2, %3), NULL)").arg(changed, name, jsonValue(table, QStringLiteral("OLD.") + q(c.name), c.name));
     after << QStringLiteral("IF(%1, CONCAT(%2, %3), NULL)").arg(changed, name, jsonValue(table, QStringLiteral("NEW.") + q(c.name), c.name));
   }
   return QStringLiteral(
              "BEGIN\n"
              "  DECLARE vp_e, vp_u LONGTEXT;\n"
-             "  SET vp_e = CONCAT_WS(',', %1);\n"
+             "  SET vp_e = CONCAT_WS(', ', %1);\n"
              "  IF vp_e <> '' THEN\n"
-             "    SET vp_u = CONCAT_WS(',', %2);\n"
+             "    SET vp_u = CONCAT_WS(', ', %2);\n"
              "    %3OLD.%4, 'U', CONCAT('{', vp_e, '}'), CONCAT('{', vp_u, '}'));\n"
              "  END IF;\n"
              "END")
@@ -251,9 +255,26 @@ void install(Connection& con) {
   }
 }
 
+namespace {
+// Triggers run with the rights of the account that makes them: one that may not write the log would make
+// every write to its table fail. Tried in a transaction that is rolled back.
+void ensureCanWriteLog(Connection& con, const QString& trail) {
+  if (con.inTransaction()) return;
+  try {
+    TransactionGuard tx(con);
+    con.execute(QStringLiteral("INSERT INTO %1 %2 VALUES (%3, 'valtozas', NULL, 'T', NULL, NULL)").arg(trail, recordColumns(), whoWhereWhen()));
+  } catch (const DbError& e) {
+    throw DbError(QStringLiteral("A változásnapló triggereit csak olyan fiók hozhatja létre, amely írhatja a naplót. Az "
+                                 "init-db-t az adatbázis rendszergazdájának fiókjával kell futtatni."),
+                  e.detail(), e.nativeCode());
+  }
+}
+}  // namespace
+
 QStringList syncTriggers(Connection& con) {
   const QString trail = trailTable(con);
   QStringList changed;
+  bool checked = false;
   for (const QString& table : auditedTables()) {
     if (!tableExists(con, table)) continue;
     const QList<Column> cols = columnsOf(con, table);
@@ -263,6 +284,10 @@ QStringList syncTriggers(Connection& con) {
     for (const char* k = kKinds; *k; ++k) {
       const QString want = body(table, cols, key, *k, trail);
       if (have.value(*k).trimmed() == want) continue;
+      if (!checked) {
+        ensureCanWriteLog(con, trail);
+        checked = true;
+      }
       createTrigger(con, table, *k, want, have.contains(*k));
       any = true;
     }
@@ -276,7 +301,9 @@ Values parseValues(const QString& json) {
   if (json.isEmpty()) return out;
   const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
   for (auto it = o.begin(); it != o.end(); ++it)
-    out.insert(it.key(), it.value().isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(it.value().toString()));
+    out.insert(it.key(), it.value().isNull()     ? QVariant(QMetaType::fromType<QString>())
+                         : it.value().isString() ? QVariant(it.value().toString())
+                                                 : QVariant(it.value().toVariant().toString()));
   return out;
 }
 

@@ -265,6 +265,18 @@ class TestAuditTrail : public QObject {
         pruneRefusal = e.summary();
       }
       QVERIFY2(pruneRefusal.contains(QStringLiteral("csak az adatbázis rendszergazdája")), qPrintable(pruneRefusal));
+      // Nor does it make triggers that would write the log with its own rights (and so refuse every write).
+      VP_TRY(admin.execute(QStringLiteral("DROP TRIGGER vp_naplo_kabito_u")));
+      QString syncRefusal;
+      try {
+        vp::audit::syncTriggers(prog);
+      } catch (const vp::DbError& e) {
+        syncRefusal = e.summary();
+      }
+      QVERIFY2(syncRefusal.contains(QStringLiteral("rendszergazdájának fiókjával")), qPrintable(syncRefusal));
+      QStringList remade;
+      VP_TRY(remade = vp::audit::syncTriggers(admin));
+      QCOMPARE(remade, QStringList{QStringLiteral("kabito")});
       // What it read of the log is still what the triggers wrote.
       const QList<Record> mine = records(QStringLiteral("felhasznalo = 'Kiss Anna' AND id > :pid"), {{QStringLiteral("pid"), start}}, prog);
       QCOMPARE(mine.size(), 1);
