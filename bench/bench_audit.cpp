@@ -4,6 +4,7 @@
 // delivery (the widest table). Also the log's size on the demo plant that seed-demo wrote through it.
 #include <QCoreApplication>
 #include <algorithm>
+#include <vector>
 #include <QSysInfo>
 
 #include "bench_support.h"
@@ -78,9 +79,15 @@ int main(int argc, char** argv) {
                         "'Békés','N','HU999','BEJELENTES','HU','HU123','2026-12-15','','','','0.','Dorvik Truck','','')"),
          QStringLiteral("UPDATE %1 SET levagott = 'Y' WHERE ID = :pid")},
     };
+    // Short rounds, the two tables back to back in alternating order, and the median of each: the machine's
+    // other work then falls on both sides alike.
     const bool smoke = qEnvironmentVariableIsSet("VP_BENCH_SMOKE");
-    const int rows = smoke ? 20 : 400;
-    const int n = bench::runs(5);
+    const int rows = smoke ? 20 : 100;
+    const int n = smoke ? 1 : 3 * bench::runs(5);
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
     for (const Shape& s : shapes) {
       const QString plain = QStringLiteral("bench_naplo_nelkul");
       const QString logged = QStringLiteral("bench_naplo_vel");
@@ -91,14 +98,22 @@ int main(int argc, char** argv) {
       for (const QString& sql : audit::triggerStatements(con, logged, trail)) con.execute(sql);
       round(con, s, plain, rows);  // warm both
       round(con, s, logged, rows);
-      double best = 1e300, bestLogged = 1e300;
+      std::vector<double> without, with;
       for (int r = 0; r < n; ++r) {
-        best = std::min(best, bench::bestOf(1, [&] { round(con, s, plain, rows); }));
-        bestLogged = std::min(bestLogged, bench::bestOf(1, [&] { round(con, s, logged, rows); }));
+        auto one = [&](const QString& t, std::vector<double>& into) { into.push_back(bench::bestOf(1, [&] { round(con, s, t, rows); })); };
+        if (r % 2) {
+          one(logged, with);
+          one(plain, without);
+        } else {
+          one(plain, without);
+          one(logged, with);
+        }
       }
+      const double best = median(without), bestLogged = median(with);
       for (const QString& t : {plain, logged}) con.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
       con.execute(QStringLiteral("DELETE FROM %1 WHERE tabla = :pt").arg(trail), {{QStringLiteral("pt"), logged}});
-      std::printf("%s: %d rows inserted, corrected and deleted, one statement each (%d statements)\n", s.name, rows, rows * 3);
+      std::printf("%s: %d rows inserted, corrected and deleted, one statement each (%d statements), median of %d rounds\n",
+                  s.name, rows, rows * 3, n);
       bench::report(s.name, bestLogged, best);
     }
   } catch (const Error& e) {
