@@ -7,6 +7,7 @@
 #include <vector>
 #include <QSysInfo>
 
+#include "app/numeric_locale.h"
 #include "bench_support.h"
 #include "db/audit.h"
 #include "db/connection.h"
@@ -38,6 +39,7 @@ void round(Connection& con, const Shape& s, const QString& table, int rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  keepCNumericLocale();  // figures with a decimal point under any locale
   Connection& con = Connection::zcon();
   SessionIdentity id;
   id.user = QStringLiteral("mérés");
