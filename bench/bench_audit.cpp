@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     con.open(Settings::current().dbParams());
     const QString trail = audit::trailTable(con);
 
-    // The log on the demo plant: seed-demo wrote every row through the triggers.
+    // The log on the demo plant: seed-demo wrote every row through the triggers (the sizes counted afresh).
+    con.run(QStringLiteral("ANALYZE TABLE %1").arg(trail));
+    for (const QString& t : audit::auditedTables()) con.run(QStringLiteral("ANALYZE TABLE `%1`").arg(t));
     const qint64 records = con.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(trail)).toLongLong();
     const qint64 demo = con.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE forras = 'demó adat'").arg(trail)).toLongLong();
     const double mb = con.scalar(QStringLiteral("SELECT (data_length + index_length) / 1048576 FROM information_schema.tables "
