@@ -13,6 +13,7 @@ void registerHygieneScreens();
 void registerByproductsScreens();
 void registerCasingsScreens();
 void registerMaintenanceScreens();
+void registerTraceScreens();
 void registerAuditScreens();
 }  // namespace vp
 

@@ -8,8 +8,8 @@
 namespace vp {
 
 void registerAuditScreens() {
-  registerScreen(QStringLiteral("Form70"), [] { return new audit::Form70; });
-  setRowHistoryHandler([](QWidget* from, const QString& table, qint64 id) { audit::Form70::openRowHistory(from, table, id); });
+  registerScreen(QStringLiteral("Form71"), [] { return new audit::Form71; });
+  setRowHistoryHandler([](QWidget* from, const QString& table, qint64 id) { audit::Form71::openRowHistory(from, table, id); });
 }
 
 }  // namespace vp

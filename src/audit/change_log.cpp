@@ -91,7 +91,7 @@ QString comboValue(const QComboBox* c) {
 
 }  // namespace
 
-QString Form70::owningScreen(const QString& table) {
+QString Form71::owningScreen(const QString& table) {
   static const QHash<QString, QString> owner = {
       {QStringLiteral("beszallitasok"), QStringLiteral("Form2")},  {QStringLiteral("vagas"), QStringLiteral("Form17")},
       {QStringLiteral("bervagas"), QStringLiteral("Form20")},      {QStringLiteral("sajatvagas"), QStringLiteral("Form20")},
@@ -110,8 +110,8 @@ QString Form70::owningScreen(const QString& table) {
   return owner.value(table);
 }
 
-Form70::Form70(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form70"));
+Form71::Form71(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form71"));
   ZQuery1 = new Dataset(this);
   ZQuery1->setObjectName(QStringLiteral("ZQuery1"));
   DataSource1 = new DataSource(this);
@@ -123,7 +123,7 @@ Form70::Form70(QWidget* parent) : QDialog(parent) {
   });
 }
 
-void Form70::buildUi() {
+void Form71::buildUi() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(8);
@@ -240,7 +240,7 @@ void Form70::buildUi() {
   finishDialog(this, QStringLiteral("Változásnapló"), QSize(1300, 740));
 }
 
-void Form70::fillChoices() {
+void Form71::fillChoices() {
   // The users and workstations of the span (the log's index on the time keeps this cheap), what is typed kept.
   Connection& con = ZQuery1->connection();
   const QString trail = trailTable(con);
@@ -262,7 +262,7 @@ void Form70::fillChoices() {
                       QStringLiteral(" UNION SELECT allomas FROM %1 WHERE ") + where + QStringLiteral(") x ORDER BY 1 LIMIT 300"));
 }
 
-QString Form70::listStatement(Params* params) const {
+QString Form71::listStatement(Params* params) const {
   QStringList where;
   if (rowId_ >= 0) {
     where << QStringLiteral("v.tabla = :ptabla AND v.sor = :psor");
@@ -308,7 +308,7 @@ QString Form70::listStatement(Params* params) const {
       .arg(kListLimit + 1);
 }
 
-void Form70::BitBtn1Click() {
+void Form71::BitBtn1Click() {
   if (rowId_ < 0 && DateTimePicker1->date() > DateTimePicker2->date()) {
     msg::warning(QStringLiteral("A kezdő nap nem lehet a záró nap után."), this);
     return;
@@ -332,7 +332,7 @@ void Form70::BitBtn1Click() {
   DBGrid1RowChanged();
 }
 
-QStringList Form70::columnOrder(const QString& table) {
+QStringList Form71::columnOrder(const QString& table) {
   if (!columns_.contains(table)) {
     QStringList cols;
     QSqlQuery q = ZQuery1->connection().run(
@@ -345,7 +345,7 @@ QStringList Form70::columnOrder(const QString& table) {
   return columns_.value(table);
 }
 
-void Form70::DBGrid1RowChanged() {
+void Form71::DBGrid1RowChanged() {
   StringGrid1->setRowCount(0);
   const QModelIndex at = DBGrid1->currentIndex();
   if (!at.isValid() || at.row() >= ZQuery1->recordCount()) return;
@@ -417,7 +417,7 @@ void Form70::DBGrid1RowChanged() {
   StringGrid1->resizeRowsToContents();
 }
 
-void Form70::BitBtn2Click() {
+void Form71::BitBtn2Click() {
   const QModelIndex at = DBGrid1->currentIndex();
   if (!at.isValid() || at.row() >= ZQuery1->recordCount()) return;
   const QString table = ZQuery1->text(at.row(), QStringLiteral("Tábla"));
@@ -446,7 +446,7 @@ void Form70::BitBtn2Click() {
   showModal(w);
 }
 
-void Form70::BitBtn3Click() {
+void Form71::BitBtn3Click() {
   if (!ZQuery1->isActive()) return;
   QString path = files::saveFileName(this, QStringLiteral("XLSX mentés"), QStringLiteral("valtozasnaplo.xlsx"),
                                      QStringLiteral("Excel munkafüzet (*.xlsx)"));
@@ -456,7 +456,7 @@ void Form70::BitBtn3Click() {
   msg::info(QStringLiteral("XLSX mentése sikerült! \r%1").arg(path), this);
 }
 
-void Form70::BitBtn4Click() {
+void Form71::BitBtn4Click() {
   if (!ZQuery1->isActive()) return;
   QStringList selection;
   if (rowId_ >= 0) {
@@ -478,7 +478,7 @@ void Form70::BitBtn4Click() {
       print::Output::PreviewMaximized, this);
 }
 
-void Form70::showRow(const QString& table, qint64 id) {
+void Form71::showRow(const QString& table, qint64 id) {
   rowTable_ = table;
   rowId_ = id;
   findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->hide();
@@ -488,8 +488,8 @@ void Form70::showRow(const QString& table, qint64 id) {
   BitBtn1Click();
 }
 
-void Form70::openRowHistory(QWidget* from, const QString& table, qint64 id) {
-  auto* f = new Form70(dialogParent(from));
+void Form71::openRowHistory(QWidget* from, const QString& table, qint64 id) {
+  auto* f = new Form71(dialogParent(from));
   f->setAttribute(Qt::WA_DeleteOnClose);
   f->showRow(table, id);
   showModal(f);

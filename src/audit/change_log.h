@@ -1,4 +1,4 @@
-// Form70: the change log ("Változásnapló") — every change to the plant's records by span of days, table,
+// Form71: the change log ("Változásnapló") — every change to the plant's records by span of days, table,
 // user, workstation, kind and a text inside the values; each change before and after side by side with
 // the changed columns marked; the screen that owns the row; export to .xlsx and print. Also the history of
 // one row ("Előzmények"), opened from the context menu of any editable list.
@@ -25,10 +25,10 @@ class DataSource;
 
 namespace vp::audit {
 
-class Form70 : public QDialog {
+class Form71 : public QDialog {
   Q_OBJECT
  public:
-  explicit Form70(QWidget* parent = nullptr);
+  explicit Form71(QWidget* parent = nullptr);
 
   // The history of one row: every record of the table's row, newest first; the filters stay away.
   void showRow(const QString& table, qint64 id);

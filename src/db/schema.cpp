@@ -113,6 +113,17 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {8, [](Connection& con) {
          (void)con;
        }},
+      // 11: trace and recall — confiscations found by the serial they name, deliveries by farm name, the
+      // slaughter issues of a serial in day order, and a container's fills by day with its serial.
+      {11, [](Connection& con) {
+         addIndexIfMissing(con, QStringLiteral("kobzas"), QStringLiteral("ix_kobzas_sorintra"), QStringLiteral("sorintra"));
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_tenyeszet"),
+                           QStringLiteral("tenyeszet, datum"));
+         addIndexIfMissing(con, QStringLiteral("vagas"), QStringLiteral("ix_vagas_sorsz_datum"),
+                           QStringLiteral("sorsz_intra, datum"));
+         addIndexIfMissing(con, QStringLiteral("beltetel"), QStringLiteral("ix_beltetel_tdatum_sorszam"),
+                           QStringLiteral("tdatum, sorszam"));
+       }},
       // 12: the change log: its own database `<db>_naplo` with the table `valtozas`, the triggers of every
       // record table (after the steps that give every table its ID), and a starting record of each row
       // already there.

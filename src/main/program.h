@@ -40,6 +40,9 @@ inline void registerSubsystems() {
 #ifdef VP_HAVE_MAINTENANCE
   registerMaintenanceScreens();
 #endif
+#ifdef VP_HAVE_TRACE
+  registerTraceScreens();
+#endif
 #ifdef VP_HAVE_AUDIT
   registerAuditScreens();
 #endif

@@ -1,4 +1,4 @@
-// Form70, the change log viewer: its filters, each change before and after side by side with the changed
+// Form71, the change log viewer: its filters, each change before and after side by side with the changed
 // columns marked, the screen that owns the row, the export and the print; and the "Előzmények" entry of an
 // editable list's context menu.
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include "printing/preview.h"
 #include "support/screen_helpers.h"
 
-using vp::audit::Form70;
+using vp::audit::Form71;
 namespace t = vp::test;
 
 namespace {
@@ -118,7 +118,7 @@ class TestChangeLogScreen : public QObject {
     QFETCH(int, days);
     QFETCH(int, rows);
     t::MessageLog log;
-    Form70 f;
+    Form71 f;
     const QDate today = QDate::currentDate();
     t::child<QDateEdit>(&f, "DateTimePicker1")->setDate(days < 0 ? today.addDays(-10) : today.addDays(-days));
     t::child<QDateEdit>(&f, "DateTimePicker2")->setDate(days < 0 ? today.addDays(-1) : today);
@@ -135,7 +135,7 @@ class TestChangeLogScreen : public QObject {
   // A correction before and after, side by side: every column of the row, the changed one marked, the
   // others equal and unmarked. A delete shows the row before and nothing after.
   void sideBySide() {
-    Form70 f;
+    Form71 f;
     f.show();
     QTableView* g = t::grid(&f, "DBGrid1");
     auto* detail = t::child<QTableWidget>(&f, "StringGrid1");
@@ -160,7 +160,7 @@ class TestChangeLogScreen : public QObject {
       }
     }
     QCOMPARE(fields, (QStringList{"datum", "frekvencia", "feszultseg", "aramer", "fenyhang", "kabmertek"}));
-    t::screenshot(&f, QStringLiteral("Form70"));
+    t::screenshot(&f, QStringLiteral("Form71"));
 
     const int del = checkRow(g, QStringLiteral("törlés"));
     t::clickRow(g, del);
@@ -174,7 +174,7 @@ class TestChangeLogScreen : public QObject {
   // The list goes to an .xlsx file that another reader opens, and to the printed list.
   void exportAndPrint() {
     t::MessageLog log;
-    Form70 f;
+    Form71 f;
     const QString path = dir_.file(QStringLiteral("naplo.xlsx"));
     vp::files::setResponder([&](const vp::files::Request&) { return path; });
     t::click(&f, "BitBtn3");
@@ -192,7 +192,7 @@ class TestChangeLogScreen : public QObject {
     const QString pdf = vp::print::lastPreviewPdf();
     QVERIFY(pdf != before);
     const QString text = t::pdfText(pdf);
-    t::keepPdf(pdf, QStringLiteral("Form70_valtozasnaplo"));
+    t::keepPdf(pdf, QStringLiteral("Form71_valtozasnaplo"));
     for (const QString& s : {QStringLiteral("Változásnapló"), QStringLiteral("kobzas"), QStringLiteral("módosítás"),
                              QStringLiteral("Változások száma: 7")})
       QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text.left(600)));
@@ -201,7 +201,7 @@ class TestChangeLogScreen : public QObject {
   // From a change, the screen that owns the row opens with that row current.
   void opensOwningScreen() {
     t::MessageLog log;
-    Form70 f;
+    Form71 f;
     f.show();
     QTableView* g = t::grid(&f, "DBGrid1");
     t::clickRow(g, checkRow(g, QStringLiteral("módosítás")));
@@ -227,8 +227,8 @@ class TestChangeLogScreen : public QObject {
     int rows = -1;
     QString title;
     bool seen = false;
-    whenOpens<Form70>(
-        [&](Form70* h) {
+    whenOpens<Form71>(
+        [&](Form71* h) {
           rows = h->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
           title = h->windowTitle();
         },
