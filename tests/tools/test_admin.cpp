@@ -471,7 +471,8 @@ class TestAdmin : public QObject {
                         .arg(trail))
                  .toInt(),
              1);
-    QCOMPARE(admin({QStringLiteral("audit"), QStringLiteral("verify")}).code, 0);
+    r = admin({QStringLiteral("audit"), QStringLiteral("verify")});
+    QVERIFY2(r.code == 0, qPrintable(r.out.right(2000) + r.err));
     QCOMPARE(admin({QStringLiteral("audit"), QStringLiteral("prune"), QStringLiteral("--before"), QStringLiteral("2999-01-01")}).code, 2);
   }
 };
