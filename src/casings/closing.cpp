@@ -267,7 +267,7 @@ void Form44::BitBtn2Click() {
   d.quantity = quantity;
   d.days = fillDays(con, serial_);
   const QString text = qrText(d);
-  const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
+  const QString bmp = qrCodeBitmapPath();
   print::saveQrBitmap(text, bmp);
   print::Form45& label = print::Form45::instance();
   label.loadPicture(bmp);
