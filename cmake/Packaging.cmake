@@ -53,6 +53,10 @@ endforeach()
 add_custom_target(vp_package_files ALL DEPENDS ${vp_pkg_outputs})
 
 install(TARGETS vezerlopult vezerlopult-admin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs' relocations are resolved at start and then read-only (full RELRO).
+foreach(t vezerlopult vezerlopult-admin)
+  target_link_options(${t} PRIVATE LINKER:-z,relro,-z,now)
+endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/templates/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vezerlopult/templates
         FILES_MATCHING PATTERN "*.lrf")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/picklists/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vezerlopult/picklists
@@ -85,11 +89,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Mirtavo pig slaughterhouse")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "control panel of the Mirtavo pig slaughterhouse
- Records of the plant on its shared MariaDB database: livestock intake, the
- slaughter ledger, hygiene gate logs, by-product papers, casing containers with
- QR labels, maintenance tickets and a small messenger. Every screen and printed
- page is in Hungarian.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Records of the plant on its shared MariaDB database: livestock intake, the
+slaughter ledger, hygiene gate logs, by-product papers, casing containers with
+QR labels, maintenance tickets and a small messenger. Every screen and printed
+page is in Hungarian.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -85,7 +85,7 @@ cat "$work/check.out"
 env -i PATH=/usr/bin:/bin HOME="$work/home" QT_QPA_PLATFORM=offscreen \
   setpriv --reuid=nobody --regid=nogroup --clear-groups timeout 60 /usr/bin/vezerlopult --check >"$work/nogroup.out" 2>&1 &&
   fail "a user outside the vezerlopult group started the program with the password" ||
-  ok "a user outside the vezerlopult group cannot read the password"
+  ok "a user outside the vezerlopult group cannot read the password: $(grep -m1 "^Hiba" "$work/nogroup.out")"
 
 # --- a newer build over it, through the signed update path ------------------------------------------------
 newer=$version+1

@@ -84,7 +84,7 @@ ok "dependencies: $(wc -l <"$work/needed") linked library packages + ${justified
 
 # --- lintian: no errors ---------------------------------------------------------------------------
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
   cat "$work/lintian"
   if grep -q '^E:' "$work/lintian"; then fail "lintian reports errors"; else ok "lintian: no errors ($(grep -c '^W:' "$work/lintian") warnings)"; fi
 else
@@ -97,11 +97,12 @@ if [ -z "${VEZERLOPULT_TEST_DB_HOST:-}" ]; then
   exit $status
 fi
 db=vp_pkgtest_$$
-export MYSQL_PWD=$VEZERLOPULT_TEST_DB_PASSWORD
-mariadb -h "$VEZERLOPULT_TEST_DB_HOST" -P "$VEZERLOPULT_TEST_DB_PORT" -u "$VEZERLOPULT_TEST_DB_USER" \
-  -e "CREATE DATABASE $db CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci" || { echo "FAIL: no database"; exit 1; }
-trap 'mariadb -h "$VEZERLOPULT_TEST_DB_HOST" -P "$VEZERLOPULT_TEST_DB_PORT" -u "$VEZERLOPULT_TEST_DB_USER" -e "DROP DATABASE IF EXISTS $db"; rm -rf "$work"' EXIT
-unset MYSQL_PWD
+sqlc() {
+  MYSQL_PWD=$VEZERLOPULT_TEST_DB_PASSWORD mariadb -h "$VEZERLOPULT_TEST_DB_HOST" -P "$VEZERLOPULT_TEST_DB_PORT" \
+    -u "$VEZERLOPULT_TEST_DB_USER" "$@"
+}
+sqlc -e "CREATE DATABASE $db CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci" || { echo "FAIL: no database"; exit 1; }
+trap 'sqlc -e "DROP DATABASE IF EXISTS $db"; rm -rf "$work"' EXIT
 root=$work/root
 # The unpacked /etc/vezerlopult/config.ini points at the test server, as a plant's IT would edit it; the
 # account and its password come from the environment.
