@@ -181,7 +181,7 @@ class TestCore : public QObject {
     }
     const Places p = placesFor(r + exe);
     QCOMPARE(p.installed, installed);
-    const auto expected = [&](const QString& rel) { return rel.isEmpty() ? r + exe + u'/' : r + rel; };
+    const auto expected = [&](const QString& rel) -> QString { return rel.isEmpty() ? QString(r + exe + u'/') : QString(r + rel); };
     QCOMPARE(p.settingsDir, expected(settings));
     QCOMPARE(p.dataDir, expected(data));
     QCOMPARE(p.sharedDir, expected(shared));
