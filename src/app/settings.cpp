@@ -237,6 +237,14 @@ QString Settings::secret(const QString& key) const {
   if (qEnvironmentVariableIsSet(envName.constData())) return qEnvironmentVariable(envName.constData());
   if (!QFileInfo::exists(secretsPath_)) return {};
   checkPrivateFile(secretsPath_);
+  if (!QFileInfo(secretsPath_).isReadable()) {
+    // The installation's secrets.ini is for root and the vezerlopult group only.
+    throw Error(QStringLiteral("A jelszavakat tartalmazó „%1” fájl ennek a felhasználónak nem olvasható. A programot a "
+                               "vezerlopult csoport tagjai futtathatják (a rendszergazda: adduser FELHASZNÁLÓ "
+                               "vezerlopult, utána újra be kell jelentkezni).")
+                    .arg(secretsPath_),
+                QStringLiteral("%1 is not readable").arg(secretsPath_));
+  }
   return IniFile(secretsPath_).value(QStringLiteral("secrets"), key);
 }
 

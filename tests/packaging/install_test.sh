@@ -85,7 +85,9 @@ cat "$work/check.out"
 env -i PATH=/usr/bin:/bin HOME="$work/home" QT_QPA_PLATFORM=offscreen \
   setpriv --reuid=nobody --regid=nogroup --clear-groups timeout 60 /usr/bin/vezerlopult --check >"$work/nogroup.out" 2>&1 &&
   fail "a user outside the vezerlopult group started the program with the password" ||
-  ok "a user outside the vezerlopult group cannot read the password: $(grep -m1 "^Hiba" "$work/nogroup.out")"
+  { grep -q 'vezerlopult csoport tagjai futtathatják' "$work/nogroup.out" &&
+    ok "a user outside the vezerlopult group cannot read the password, and is told why" ||
+    { cat "$work/nogroup.out"; fail "a user outside the group is not told why the program cannot start"; }; }
 
 # --- a newer build over it, through the signed update path ------------------------------------------------
 newer=$version+1
