@@ -165,6 +165,9 @@ const TableDesc& targetDesc(Connection& con, const SchemaTable& t) {
   QString create = t.create;
   create.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t.name + QStringLiteral(" ("),
                  QStringLiteral("CREATE TEMPORARY TABLE ") + q(tmp) + QStringLiteral(" ("));
+  // The columns and indexes read the same whatever the engine; a temporary MyISAM table costs the
+  // least to make.
+  create.replace(QStringLiteral("ENGINE=InnoDB"), QStringLiteral("ENGINE=MyISAM"));
   con.execute(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(q(tmp)));
   con.execute(create);
   TableDesc d = describe(con, tmp, false);
@@ -524,7 +527,14 @@ void rebuildTable(Connection& con, const TablePlan& p, const UpgradeLog* log) {
 
 // Every table of schema.sql that exists, brought to its definition there; nothing changes unless every
 // table can be brought.
-void conformTables(Connection& con, const UpgradeLog* log) {
+// `beforeChange` runs once every table is known to be bringable, before the first change.
+bool& conformedThisRun() {
+  static bool done = false;
+  return done;
+}
+
+void conformTables(Connection& con, const UpgradeLog* log, const std::function<void()>& beforeChange = {}) {
+  if (conformedThisRun()) return;
   const QList<TablePlan> plans = planTables(con);
   QStringList blockers;
   for (const TablePlan& p : plans) {
@@ -533,6 +543,7 @@ void conformTables(Connection& con, const UpgradeLog* log) {
   }
   if (!blockers.isEmpty())
     throw Error(blockers.join(u'\n') + QStringLiteral("\nAz adatbázis nem változott."));
+  if (beforeChange) beforeChange();
   for (const TablePlan& p : plans) {
     finishLeftovers(con, p, log);
     if (p.exists && p.rebuild()) rebuildTable(con, p, log);
@@ -717,7 +728,7 @@ bool UpgradePlan::changesAnything() const {
   return false;
 }
 
-int applySchema(Connection& con, const UpgradeLog& log) {
+int applySchema(Connection& con, const UpgradeLog& log, const std::function<void()>& beforeChange) {
   const UpgradeLog* previous = currentLogSlot();
   currentLogSlot() = &log;
   struct Restore {
@@ -725,8 +736,20 @@ int applySchema(Connection& con, const UpgradeLog& log) {
     ~Restore() { currentLogSlot() = p; }
   } restore{previous};
   int have = schemaVersion(con);
-  // An existing plant's tables first: the steps below and schema.sql's rows rely on their keys.
-  if (have < kConformVersion) conformTables(con, &log);
+  conformedThisRun() = false;
+  struct Forget {
+    ~Forget() { conformedThisRun() = false; }
+  } forget;
+  // An existing plant's tables first: the steps below and schema.sql's rows rely on their keys. The
+  // backup (beforeChange) comes once they are known to be bringable, before anything changes.
+  if (have < kConformVersion) {
+    bool any = false;
+    for (const SchemaTable& t : schemaTableDefs()) any = any || tableExists(con, t.name);
+    conformTables(con, &log, any ? beforeChange : std::function<void()>());
+    conformedThisRun() = true;
+  } else if (have < schemaTargetVersion() && beforeChange) {
+    beforeChange();
+  }
   QStringList missing;
   for (const SchemaTable& t : schemaTableDefs())
     if (!tableExists(con, t.name)) missing << t.name;

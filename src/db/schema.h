@@ -44,9 +44,10 @@ QStringList schemaTables();
 UpgradePlan planUpgrade(Connection& con);
 // Brings the existing tables to schema.sql's definitions, creates the tables that are missing and runs
 // the upgrade steps not yet applied; running it again changes nothing. Every change is told to `log`.
-// Returns the version the database is at afterwards. Throws Error (with what to do) when a table cannot
-// be brought over; nothing has changed then. Throws DbError.
-int applySchema(Connection& con, const UpgradeLog& log = {});
+// `beforeChange` runs once before the first change to an existing database (the backup), after every
+// table is known to be bringable. Returns the version the database is at afterwards. Throws Error
+// (with what to do) when a table cannot be brought over; nothing has changed then. Throws DbError.
+int applySchema(Connection& con, const UpgradeLog& log = {}, const std::function<void()>& beforeChange = {});
 // The version recorded in the database, 0 when none.
 int schemaVersion(Connection& con);
 // The program's start: one statement. Throws Error with the message for the user when the database's

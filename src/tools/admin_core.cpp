@@ -82,9 +82,11 @@ void registerCoreCommands() {
                 }
                 if (!connect(io)) return 1;
                 Connection& con = Connection::zcon();
-                const UpgradePlan plan = planUpgrade(con);
-                io.out << "Adatbázis: " << con.params().database << " (séma verzió: " << plan.version
-                       << ", a programé: " << plan.target << ")\n";
+                io.out << "Adatbázis: " << con.params().database << " (séma verzió: " << schemaVersion(con)
+                       << ", a programé: " << schemaTargetVersion() << ")\n";
+                io.out.flush();
+                if (dryRun) {
+                  const UpgradePlan plan = planUpgrade(con);
                 const auto printPlan = [&io, &plan](bool rowsOnly) {
                   for (const TableChanges& t : plan.tables) {
                     io.out << "  " << t.table << ": ";
@@ -97,7 +99,6 @@ void registerCoreCommands() {
                     io.out << '\n';
                   }
                 };
-                if (dryRun) {
                   io.out << "Próbafuttatás: ezt változtatná (az adatbázis most nem változik):\n";
                   printPlan(false);
                   if (!plan.pendingSteps.isEmpty()) {
@@ -112,23 +113,33 @@ void registerCoreCommands() {
                   io.out << (plan.changesAnything() ? "Az init-db ezeket elvégezné.\n" : "Nincs változtatnivaló.\n");
                   return 0;
                 }
-                if (!plan.blocker.isEmpty()) {
-                  io.err << plan.blocker << '\n';
+                const QString dir = backupDir.isEmpty() ? programFile(QStringLiteral("mentesek")) : backupDir;
+                const auto backupFirst = [&io, &con, &dir] {
+                  io.out << "Mentés készül a változtatás előtt…\n";
+                  io.out.flush();
+                  const BackupSummary b = writeBackup(con.params(), dir + u'/', io);
+                  io.out << "Mentés a változtatás előtt: " << b.file << " ("
+                         << QString::number(b.bytes / 1048576.0, 'f', 1)
+                         << " MB); visszaállítás: vezerlopult-admin restore " << b.file << " --force\n";
+                  io.out.flush();
+                };
+                int changes = 0;
+                int v = 0;
+                try {
+                  v = applySchema(
+                      con,
+                      [&io, &changes](const QString& line) {
+                        io.out << "  " << line << '\n';
+                        io.out.flush();
+                        ++changes;
+                      },
+                      backupFirst);
+                } catch (const DbError&) {
+                  throw;
+                } catch (const Error& e) {
+                  io.err << e.summary() << '\n';
                   return 1;
                 }
-                if (plan.changesAnything() && !plan.existingTables.isEmpty()) {
-                  const QString dir = backupDir.isEmpty() ? programFile(QStringLiteral("mentesek")) : backupDir;
-                  io.out << "Mentés készül a változtatás előtt…\n";
-                  const BackupSummary b = writeBackup(con.params(), dir + u'/', io);
-                  io.out << "Mentés a változtatás előtt: " << b.file << " (" << QString::number(b.bytes / 1048576.0, 'f', 1)
-                         << " MB); visszaállítás: vezerlopult-admin restore " << b.file << " --force\n";
-                }
-                int changes = 0;
-                const int v = applySchema(con, [&io, &changes](const QString& line) {
-                  io.out << "  " << line << '\n';
-                  io.out.flush();
-                  ++changes;
-                });
                 if (changes == 0) io.out << "Nem kellett semmit változtatni.\n";
                 io.out << "A táblák sorai:\n";
                 for (const QString& t : schemaTables())
