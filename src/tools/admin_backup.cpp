@@ -344,7 +344,8 @@ void registerBackupCommands() {
   addCommand(QStringLiteral("restore"),
              {QStringLiteral("restore FILE [--force]"),
               QStringLiteral("loads a backup into the database, after checking the file whole; refuses a "
-                             "database that holds rows unless --force"),
+                             "database that holds rows unless --force, which also drops the tables the backup "
+                             "does not hold"),
               [](const QStringList& args, Io& io) {
                 QStringList pos;
                 bool force = false;
@@ -369,12 +370,11 @@ void registerBackupCommands() {
                 io.out << "A mentés ép: " << file << " (" << scan.declared_.size() << " tábla)\n";
                 if (!connect(io)) return 1;
                 Connection& con = Connection::zcon();
-                QStringList filled;
+                QStringList filled, names;
                 {
                   QSqlQuery t = con.run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                                        "table_schema = DATABASE() AND table_type = 'BASE TABLE' "
                                                        "ORDER BY table_name"));
-                  QStringList names;
                   while (t.next()) names << t.value(0).toString();
                   for (const QString& n : names)
                     if (con.scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM `%1`)").arg(QString(n).replace(u'`', QStringLiteral("``"))))
@@ -388,6 +388,15 @@ void registerBackupCommands() {
                             "felülírná, adja meg a --force kapcsolót.\nAz adatbázis nem változott.\n";
                   return 1;
                 }
+                // The database as the backup holds it: tables that it does not hold go (a backup taken
+                // before an upgrade gives back the earlier tables, without the upgrade's own).
+                QStringList dropped;
+                for (const QString& n : names) {
+                  if (scan.declared_.contains(n)) continue;
+                  con.execute(QStringLiteral("DROP TABLE `%1`").arg(QString(n).replace(u'`', QStringLiteral("``"))));
+                  dropped << n;
+                }
+                if (!dropped.isEmpty()) io.out << "A mentésben nem szereplő táblák törölve: " << dropped.join(QStringLiteral(", ")) << '\n';
                 const DbParams params = con.params();
                 ClientOptions options(params);
                 QProcess load;

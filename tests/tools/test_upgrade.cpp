@@ -284,6 +284,16 @@ class TestUpgrade : public QObject {
     VP_TRY(QCOMPARE(fingerprint(), done));
     const Result dryAgain = admin({QStringLiteral("init-db"), QStringLiteral("--dry-run")}, p.database);
     QVERIFY(dryAgain.out.contains(QStringLiteral("Nincs változtatnivaló.")));
+
+    // Undone with the backup init-db wrote: the earlier database exactly as it was.
+    const Result undo = admin({QStringLiteral("restore"), dir_.file(QStringLiteral("mentesek/")) + backups[0],
+                               QStringLiteral("--force")},
+                              p.database);
+    QVERIFY2(undo.code == 0, qPrintable(undo.out + undo.err));
+    VP_TRY({
+      con().open(p);
+      QCOMPARE(fingerprint(), untouched);
+    });
   }
 
   // The process killed while it works: the next run completes the database, every row kept.
