@@ -544,6 +544,15 @@ void conformTables(Connection& con, const UpgradeLog* log, const std::function<v
   if (!blockers.isEmpty())
     throw Error(blockers.join(u'\n') + QStringLiteral("\nAz adatbázis nem változott."));
   if (beforeChange) beforeChange();
+  // The database's own default, so that a table made later without a character set gets the program's.
+  const QString dbCollation = con.scalar(QStringLiteral("SELECT default_collation_name FROM information_schema.schemata "
+                                                        "WHERE schema_name = DATABASE()"))
+                                  .toString();
+  if (dbCollation != u"utf8mb4_hungarian_ci") {
+    con.execute(QStringLiteral("ALTER DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
+                    .arg(q(con.scalar(QStringLiteral("SELECT DATABASE()")).toString())));
+    say(log, QStringLiteral("az adatbázis alapértelmezett karakterkészlete: %1 → utf8mb4_hungarian_ci").arg(dbCollation));
+  }
   for (const TablePlan& p : plans) {
     finishLeftovers(con, p, log);
     if (p.exists && p.rebuild()) rebuildTable(con, p, log);
