@@ -213,23 +213,53 @@ int charLength(const QString& type) {  // varchar(n) / char(n): n, else 0
 // latin2, …) whose bytes are a valid UTF-8 text with letters beyond ASCII held UTF-8 written under the
 // wrong character set: those bytes are read as UTF-8. A UTF-8 column whose text, written back in
 // latin1, is such a valid UTF-8 text held UTF-8 that was converted twice: it is undone once.
-QString textOf(const ColumnDesc& c) {
+// The test for such a value (empty when the column's character set has none) and its text read right.
+struct MisStored {
+  QString test, text;
+};
+MisStored misStored(const ColumnDesc& c) {
+  if (!c.isText()) return {};
   const QString col = q(c.name);
-  if (!c.isText()) return QStringLiteral("CAST(%1 AS CHAR CHARACTER SET utf8mb4)").arg(col);
   const QString cs = c.collation.section(u'_', 0, 0).toLower();
   if (cs == u"utf8mb4" || cs == u"utf8mb3" || cs == u"utf8") {
     const QString l1 = QStringLiteral("CONVERT(%1 USING latin1)").arg(col);
     const QString asUtf8 = QStringLiteral("CONVERT(CONVERT(%1 USING binary) USING utf8mb4)").arg(l1);
-    return QStringLiteral("IF(BINARY CONVERT(%1 USING utf8mb4) = BINARY %2 AND BINARY %3 = CONVERT(%1 USING binary) "
-                          "AND LENGTH(%1) > CHAR_LENGTH(%3), %3, CONVERT(%2 USING utf8mb4))")
-        .arg(l1, col, asUtf8);
+    return {QStringLiteral("BINARY CONVERT(%1 USING utf8mb4) = BINARY %2 AND BINARY %3 = CONVERT(%1 USING binary) "
+                           "AND LENGTH(%1) > CHAR_LENGTH(%3)")
+                .arg(l1, col, asUtf8),
+            asUtf8};
   }
-  if (cs == u"ucs2" || cs == u"utf16" || cs == u"utf16le" || cs == u"utf32" || cs == u"binary")
-    return QStringLiteral("CONVERT(%1 USING utf8mb4)").arg(col);
+  if (cs == u"ucs2" || cs == u"utf16" || cs == u"utf16le" || cs == u"utf32" || cs == u"binary") return {};
   const QString asUtf8 = QStringLiteral("CONVERT(BINARY %1 USING utf8mb4)").arg(col);
-  return QStringLiteral("IF(BINARY CONVERT(%2 USING binary) = BINARY %1 AND LENGTH(%1) > CHAR_LENGTH(%2), %2, "
-                        "CONVERT(%1 USING utf8mb4))")
-      .arg(col, asUtf8);
+  return {QStringLiteral("BINARY CONVERT(%2 USING binary) = BINARY %1 AND LENGTH(%1) > CHAR_LENGTH(%2)").arg(col, asUtf8),
+          asUtf8};
+}
+
+// The value as utf8mb4 text; `fix`: values stored under the wrong character set read as meant.
+QString textOf(const ColumnDesc& c, bool fix = true) {
+  const QString col = q(c.name);
+  if (!c.isText()) return QStringLiteral("CAST(%1 AS CHAR CHARACTER SET utf8mb4)").arg(col);
+  const MisStored m = misStored(c);
+  if (!fix || m.test.isEmpty()) return QStringLiteral("CONVERT(%1 USING utf8mb4)").arg(col);
+  return QStringLiteral("IF(%1, %2, CONVERT(%3 USING utf8mb4))").arg(m.test, m.text, col);
+}
+
+// The text columns of the table that hold a value stored under the wrong character set: one pass.
+QStringList misStoredColumns(Connection& con, const QString& table, const QList<ColumnDesc>& columns) {
+  QStringList tests, names;
+  for (const ColumnDesc& c : columns) {
+    const MisStored m = misStored(c);
+    if (m.test.isEmpty()) continue;
+    tests << QStringLiteral("COALESCE(SUM(%1), 0)").arg(m.test);
+    names << c.name;
+  }
+  QStringList out;
+  if (tests.isEmpty()) return out;
+  QSqlQuery r = con.run(QStringLiteral("SELECT %1 FROM %2").arg(tests.join(QStringLiteral(", ")), q(table)));
+  if (r.next())
+    for (int i = 0; i < names.size(); ++i)
+      if (r.value(i).toLongLong() > 0) out << names[i];
+  return out;
 }
 
 // One row's values as text, NULL told apart from the empty text, in one digest.
@@ -295,6 +325,10 @@ TablePlan planTable(Connection& con, const SchemaTable& def) {
     p.changes << QStringLiteral("tárolómotor: %1 → %2").arg(have.engine, want.engine);
   if (have.collation != want.collation)
     p.changes << QStringLiteral("karakterkészlet: %1 → %2").arg(have.collation, want.collation);
+  // Only the columns that hold a text under the wrong character set are read through the test.
+  const QStringList misread = misStoredColumns(con, t, have.columns);
+  if (!misread.isEmpty())
+    p.changes << QStringLiteral("rossz karakterkészlettel tárolt szövegek helyreállítva: %1").arg(misread.join(QStringLiteral(", ")));
   QMap<QString, int> charsets;
   QStringList types, nulls;
   bool defaults = false;
@@ -314,7 +348,7 @@ TablePlan planTable(Connection& con, const SchemaTable& def) {
     for (const IndexDesc& wi : want.indexes)
       for (const QString& c : wi.columns)
         if (c.compare(w.name, Qt::CaseInsensitive) == 0) indexed = true;
-    const QString text = textOf(*o);
+    const QString text = textOf(*o, misread.contains(o->name));
     cp.before = text;
     if (intRank(w.type)) {
       if (intRank(o->type)) {
@@ -475,6 +509,19 @@ void rebuildTable(Connection& con, const TablePlan& p, const UpgradeLog* log) {
     const QRegularExpression line(QStringLiteral("(\\n\\s*%1\\s+)(\\S+)").arg(QRegularExpression::escape(c.name)));
     create.replace(line, QStringLiteral("\\1") + c.newType);
   }
+  // The secondary indexes come after the rows: built by sorting, much faster than row by row.
+  QStringList keptLines, keys;
+  for (const QString& line : create.split(u'\n')) {
+    const QString l = line.trimmed();
+    if (l.startsWith(QStringLiteral("KEY ")) || l.startsWith(QStringLiteral("UNIQUE KEY "))) {
+      keys << QStringLiteral("ADD ") + (l.endsWith(u',') ? l.chopped(1) : l);
+      continue;
+    }
+    if (l.startsWith(u')') && !keptLines.isEmpty() && keptLines.last().trimmed().endsWith(u','))
+      keptLines.last() = keptLines.last().trimmed().chopped(1);
+    keptLines << line;
+  }
+  create = keptLines.join(u'\n');
   con.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(q(fresh)));
   con.execute(create);
   QStringList into, from, beforeTexts, afterTexts;
@@ -508,6 +555,7 @@ void rebuildTable(Connection& con, const TablePlan& p, const UpgradeLog* log) {
                   e.detail(), e.nativeCode());
   }
   con.execute(sessionStatements().at(1));
+  if (!keys.isEmpty()) con.execute(QStringLiteral("ALTER TABLE %1 %2").arg(q(fresh), keys.join(QStringLiteral(", "))));
   const QString before = checksum(con, t, beforeTexts);
   const QString after = checksum(con, fresh, afterTexts);
   if (before != after) {
