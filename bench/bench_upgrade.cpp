@@ -108,6 +108,7 @@ void dumpTo(const QString& db, const QString& file) {
   QProcess d;
   d.setStandardOutputFile(file);
   d.start(QStringLiteral("mariadb-dump"), {optionsArg(), QStringLiteral("--single-transaction"),
+                                           QStringLiteral("--no-tablespaces"),
                                            QStringLiteral("--default-character-set=utf8mb4"), db});
   d.waitForFinished(-1);
   if (d.exitCode() != 0) fail(QStringLiteral("mariadb-dump: ") + QString::fromUtf8(d.readAllStandardError()));
@@ -125,6 +126,7 @@ void dumpAndLoad(const QString& from, const QString& to) {
   QProcess d, l;
   d.setStandardOutputProcess(&l);
   d.start(QStringLiteral("mariadb-dump"), {optionsArg(), QStringLiteral("--single-transaction"),
+                                           QStringLiteral("--no-tablespaces"),
                                            QStringLiteral("--default-character-set=utf8mb4"), from});
   l.start(QStringLiteral("mariadb"), {optionsArg(), QStringLiteral("--default-character-set=utf8mb4"), to});
   d.waitForFinished(-1);
