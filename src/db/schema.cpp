@@ -265,18 +265,19 @@ QStringList misStoredColumns(Connection& con, const QString& table, const QList<
 // One row's values as text, NULL told apart from the empty text, in one digest.
 QString rowDigest(const QStringList& texts) {
   QStringList parts;
-  for (const QString& t : texts) parts << QStringLiteral("IF((%1) IS NULL, '\\\\N', CONCAT('=', %1))").arg(t);
+  // Each value is worked out once: a NULL makes the CONCAT NULL.
+  for (const QString& t : texts) parts << QStringLiteral("IFNULL(CONCAT('=', %1), '\\\\N')").arg(t);
   return QStringLiteral("MD5(CONCAT_WS(CHAR(30 USING utf8mb4), %1))").arg(parts.join(QStringLiteral(", ")));
 }
 
 // The rows' count and an order-free sum of their digests.
 QString checksum(Connection& con, const QString& table, const QStringList& texts) {
-  QSqlQuery r = con.run(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CAST(CONV(SUBSTRING(h, 1, 16), 16, 10) AS "
-                                       "UNSIGNED)), 0), COALESCE(SUM(CAST(CONV(SUBSTRING(h, 17, 16), 16, 10) AS "
-                                       "UNSIGNED)), 0) FROM (SELECT %1 h FROM %2) x")
+  // The first 64 bits of each row's MD5, summed (no overflow: the sum is a decimal).
+  QSqlQuery r = con.run(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CAST(CONV(LEFT(%1, 16), 16, 10) AS UNSIGNED)), 0) "
+                                       "FROM %2")
                             .arg(rowDigest(texts), q(table)));
   r.next();
-  return r.value(0).toString() + u'/' + r.value(1).toString() + u'/' + r.value(2).toString();
+  return r.value(0).toString() + u'/' + r.value(1).toString();
 }
 
 struct ColumnPlan {
