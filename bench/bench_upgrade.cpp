@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
+#include "app/numeric_locale.h"
 #include "app/settings.h"
 #include "bench_support.h"
 #include "db/connection.h"
@@ -138,6 +139,7 @@ void dumpAndLoad(const QString& from, const QString& to) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  keepCNumericLocale();  // the RATIO lines with "." whatever the locale
   g_params = Settings::current().dbParams();
   Connection::zcon().open(g_params);
   const QString seeded = g_params.database;
