@@ -1,5 +1,7 @@
 #include "printing/printer.h"
 
+#include "app/filedialogs.h"
+
 #include "app/activation.h"
 
 #include <QDateTime>
@@ -107,10 +109,8 @@ void checkQueue(const Destination& dest) {
   }
 }
 
-QString safeName(QString s) {
-  s.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+")), QStringLiteral("_"));
-  return s.isEmpty() ? QStringLiteral("nyomtatas") : s.left(60);
-}
+// The document's Hungarian title, accents kept (the PDF folder and the print queue show it).
+QString safeName(const QString& s) { return files::fileNameFromTitle(s); }
 
 }  // namespace
 
