@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "app/widgets.h"
 #include "db/errors.h"
