@@ -138,6 +138,10 @@ QString dateField(QLineEdit* field, bool required, const QString& given) {
 
 QString periodField(QLineEdit* field, int kinds, const QString& given) {
   const QString typed = field->text();
+  if (trimmedAll(typed).isEmpty()) {  // no period: the filter selects every row, as it always did
+    field->clear();
+    return {};
+  }
   const QString p = normalisedPeriod(typed, kinds);
   if (p.isEmpty()) {
     field->setFocus();

@@ -32,7 +32,7 @@ QString normalisedPeriod(const QString& typed, int kinds = AnyPeriod);
 // How the accepted forms are told to the clerk.
 QString periodHint(int kinds = AnyPeriod);
 
-// The field versions. `caption` names the field in the message (default: the field's caption label);
+// The field versions. An empty period field gives "" (a filter on every row). `caption` names the field in the message (default: the field's caption label);
 // an empty field gives "" unless `required`.
 QString numberField(QLineEdit* field, bool required = false, const QString& caption = {}, bool signedNumber = false);
 QString dateField(QLineEdit* field, bool required = true, const QString& caption = {});

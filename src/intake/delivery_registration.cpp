@@ -422,7 +422,7 @@ void Form10::buildUi() {
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded(this, [&] { DBGrid1DblClick(); }); });
   // A tag the printer refused is printed again from the delivery's row (right click on the list).
   addRowAction(DBGrid1, QStringLiteral("ReprintTag"), QStringLiteral("Bárca újranyomtatása"),
-               [](int row) { intake::printDeliveryTag(storedTag(*ZQuery(4), row)); });
+               [](int at) { intake::printDeliveryTag(storedTag(*ZQuery(4), at)); });
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { guarded(this, [&] { CheckBox2Change(); }); });
 
   // Tab follows the fields as they are read, top to bottom; the code search puts the cursor into the

@@ -302,6 +302,10 @@ class TestScreenRules : public QObject {
     if (!company.isEmpty()) test::sql(QStringLiteral("INSERT INTO tceg (ceg) VALUES ('%1')").arg(company));
     if (!plate.isEmpty()) test::sql(QStringLiteral("INSERT INTO trendszam (rendszam) VALUES ('%1')").arg(plate));
     Opened s(form);
+    // The clerk picks what the drop-downs offer; what is missing stays empty.
+    for (auto [name, text] : {std::pair{"DBLookupComboBox1", company}, std::pair{"DBLookupComboBox2", plate}})
+      if (auto* box = s.w->findChild<QComboBox*>(QString::fromLatin1(name)); box && !text.isEmpty())
+        box->setCurrentIndex(box->findText(text));
     test::click(s.w, "Button1");  // "Rögzít"
     QVERIFY2(log_->contains(QStringLiteral("„") + field + QStringLiteral("”")), qPrintable(log_->texts()));
     QCOMPARE(test::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 0);

@@ -248,23 +248,41 @@ class TestScreens : public QObject {
                qPrintable(form + QStringLiteral(": ") + d->objectName() + QStringLiteral(" shows ") + d->displayFormat()));
     // Tab passes read-only fields by (a walk through the focus chain, until it comes round or enters a
     // grid or a text area, which keep Tab for themselves).
-    QWidget* first = w->nextInFocusChain();
-    while (first && first != w && !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
-      first = first->nextInFocusChain();
+    // A grid or a text area keeps Tab for itself: the walk steps over it as Ctrl+Tab would.
+    auto keepsTab = [](QWidget* x) {
+      return qobject_cast<QAbstractItemView*>(x) || qobject_cast<QTextEdit*>(x) || qobject_cast<QPlainTextEdit*>(x);
+    };
+    auto nextField = [&](QWidget* from) {
+      QWidget* n = from->nextInFocusChain();
+      while (n && n != from && !(n->window() == w && (n->focusPolicy() & Qt::TabFocus) && n->isVisible() &&
+                                 n->isEnabled() && !keepsTab(n)))
+        n = n->nextInFocusChain();
+      return n == from ? nullptr : n;
+    };
     int tabs = 0;
-    if (first && first != w && kind != u"main") {
+    QWidget* first = kind == u"main" ? nullptr : nextField(w);
+    if (first) {
+      QApplication::setActiveWindow(w);
       first->setFocus();
-      QWidget* start = QApplication::focusWidget();
-      for (; tabs < 60 && start; ++tabs) {
-        QWidget* at = QApplication::focusWidget();
-        if (!at || at->window() != w || qobject_cast<QAbstractItemView*>(at) || qobject_cast<QTextEdit*>(at) ||
-            qobject_cast<QPlainTextEdit*>(at))
-          break;
+      QWidget* start = w->focusWidget();
+      for (; tabs < 80 && start; ++tabs) {
+        QWidget* at = w->focusWidget();
+        if (!at || at->window() != w) break;
+        if (keepsTab(at)) {
+          QWidget* n = nextField(at);
+          if (!n) break;
+          n->setFocus();
+          at = w->focusWidget();
+          if (at == start) break;
+        }
         QVERIFY2(!readOnlyField(at) || at == start,
                  qPrintable(form + QStringLiteral(": Tab stopped in the read-only ") + at->objectName()));
         QTest::keyClick(at, Qt::Key_Tab);
+        // A date picker takes Tab from section to section (year, month, day) before it lets go.
+        for (int section = 0; section < 3 && w->focusWidget() == at && qobject_cast<QDateTimeEdit*>(at); ++section)
+          QTest::keyClick(at, Qt::Key_Tab);
         QCoreApplication::processEvents();
-        if (QApplication::focusWidget() == start) break;
+        if (w->focusWidget() == start) break;
       }
     }
     QVERIFY2(w && w->isVisible(), qPrintable(form + QStringLiteral(": Tab closed the screen")));
