@@ -183,7 +183,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)
 void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
                 const QString& hint);
 // The hint of a date cell checked with normalisedDate.
-inline QString dateCellHint() { return QStringLiteral("valós nap kell, például 2026-12-01 vagy 2026.12.01."); }
+inline QString dateCellHint() { return QStringLiteral("valós nap kell ÉÉÉÉ-HH-NN alakban (a 2026.12.01. alak is jó)"); }
 
 // normalisedNumber and normalisedDate, the usual checks of such cells: app/typed_input.h.
 
