@@ -37,6 +37,8 @@ GLYPHS = {
                       'M31 33v-6"/>',
     "map": '<path d="M8 14l10-4 12 4 10-4v24l-10 4-12-4-10 4z"/><path d="M18 10v24M30 14v24"/>',
     "shield": '<path d="M24 7l13 5v10c0 9-6 15-13 18-7-3-13-9-13-18V12z"/><path d="M24 16v14M17 23h14"/>',
+    "trace_tree": '<circle cx="13" cy="12" r="4"/><circle cx="35" cy="24" r="4"/><circle cx="35" cy="38" r="4"/>'
+                  '<path d="M13 16v22h18M13 24h18"/>',
     "upload": '<path d="M24 30V10M16 18l8-8 8 8"/><path d="M10 28v10h28V28"/>',
     "cleaver": '<path d="M9 12h22v14H13a4 4 0 01-4-4z"/><path d="M31 17h9"/><circle cx="14" cy="16.5" r="1.5"/>'
                '<path d="M16 33h18M20 38h10"/>',
@@ -68,6 +70,7 @@ BUTTONS = [
     ("SpkLargeButton20", "SpkTab4", "book"), ("SpkLargeButton31", "SpkTab12", "calendar_chart"),
     ("SpkLargeButton30", "SpkTab12", "chart"), ("SpkLargeButton42", "SpkTab12", "map"),
     ("SpkLargeButton45", "SpkTab12", "shield"), ("SpkLargeButton43", "SpkTab12", "upload"),
+    ("SpkLargeButton50", "SpkTab12", "trace_tree"),
     ("SpkLargeButton15", "SpkTab7", "cleaver"), ("SpkLargeButton44", "SpkTab7", "ban"),
     ("SpkLargeButton16", "SpkTab7", "search"), ("SpkLargeButton18", "SpkTab7", "list"),
     ("SpkLargeButton27", "SpkTab7", "calendar_week"), ("SpkLargeButton23", "SpkTab9", "clipboard"),

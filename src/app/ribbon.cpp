@@ -98,6 +98,8 @@ const std::vector<RibbonCommand>& ribbonCommands() {
         "ASP Statisztika"),
     cmd("SpkTab12", "Statisztika", "SpkPane21", "NebiH", "SpkLargeButton43", "Beszállítás adatok", "Form59",
         P::NewModal, "NéBiH beszállítás feladás", "Panel5", "NéBiH beszállítás feladás"),
+    cmd("SpkTab12", "Statisztika", "SpkPane40", "Nyomonkövetés", "SpkLargeButton50", "Visszahívás", "Form70",
+        P::NewModal, "Nyomonkövetés és visszahívás", "Panel1", " -= Nyomonkövetés és visszahívás =- "),
     cmd("SpkTab7", "Vágási adatok", "SpkPane15", "Rögzít", "SpkLargeButton15", "Rögzítés", "Form16", P::NewModal,
         "Vágás rögzítése", "Panel4", " -= Vágás rögzítése =- "),
     cmd("SpkTab7", "Vágási adatok", "SpkPane22", "Kobzás", "SpkLargeButton44", "Felvitel", "Form60", P::NewModal,

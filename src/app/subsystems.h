@@ -13,5 +13,6 @@ void registerHygieneScreens();
 void registerByproductsScreens();
 void registerCasingsScreens();
 void registerMaintenanceScreens();
+void registerTraceScreens();
 }  // namespace vp
 

@@ -111,6 +111,17 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {8, [](Connection& con) {
          (void)con;
        }},
+      // 11: trace and recall — confiscations found by the serial they name, deliveries by farm name, the
+      // slaughter issues of a serial in day order, and a container's fills by day with its serial.
+      {11, [](Connection& con) {
+         addIndexIfMissing(con, QStringLiteral("kobzas"), QStringLiteral("ix_kobzas_sorintra"), QStringLiteral("sorintra"));
+         addIndexIfMissing(con, QStringLiteral("beszallitasok"), QStringLiteral("ix_besz_tenyeszet"),
+                           QStringLiteral("tenyeszet, datum"));
+         addIndexIfMissing(con, QStringLiteral("vagas"), QStringLiteral("ix_vagas_sorsz_datum"),
+                           QStringLiteral("sorsz_intra, datum"));
+         addIndexIfMissing(con, QStringLiteral("beltetel"), QStringLiteral("ix_beltetel_tdatum_sorszam"),
+                           QStringLiteral("tdatum, sorszam"));
+       }},
   };
   return steps;
 }

@@ -40,6 +40,9 @@ inline void registerSubsystems() {
 #ifdef VP_HAVE_MAINTENANCE
   registerMaintenanceScreens();
 #endif
+#ifdef VP_HAVE_TRACE
+  registerTraceScreens();
+#endif
 }
 
 // Registers every screen and opens the main window (which connects ZCon and checks for an update),

@@ -28,7 +28,7 @@ HEAD = {
     "frekvencia": "Frekvencia (Hz)", "feszultseg": "Feszültség (V)", "aramer": "Áramerősség (A)",
     "fenyhang": "Fény- és hangjelzés", "kabmertek": "Kábítás mértéke", "szamlaszam": "Számlaszám",
     "mennyiseg": "Mennyiség (db)", "kg": "Tömeg (kg)", "id": "Az.", "szallito": "Szállító",
-    "szallszla": "Számlaszám", "szallosszeg": "Összeg (e Ft)",
+    "szallszla": "Számlaszám", "szallosszeg": "Összeg (e Ft)", "tetel": "Kapcsolat", "reszletek": "Részletek",
 }
 # Relative column widths and alignment (r = right, c = centre).
 WIDTH = {
@@ -40,13 +40,13 @@ WIDTH = {
     "keszito": 12, "megnev": 16, "hiba": 24, "ldatum": 9, "eltelt": 7, "muvelet": 24, "cimzett": 14,
     "kidatum": 9, "meter": 7, "frekvencia": 9, "feszultseg": 9, "aramer": 10, "fenyhang": 10,
     "kabmertek": 12, "szamlaszam": 12, "mennyiseg": 9, "kg": 9, "id": 5, "szallito": 13, "szallszla": 11,
-    "szallosszeg": 10,
+    "szallosszeg": 10, "tetel": 30, "reszletek": 52,
 }
 RIGHT = {"db", "SUM(db)", "kdb", "hdb", "meter", "mennyiseg", "kg", "szallosszeg", "eltelt", "ID", "id",
          "honap", "frekvencia", "feszultseg", "aramer"}
 CENTER = {"ora", "okod", "asp", "erkezes", "tavozas", "bervagas", "hbervagas", "szallas"}
 WRAP = {"hiba", "muvelet", "tenyeszet", "ktenyeszto", "htenyeszto", "nev", "ceg", "megnev", "keszito",
-        "cimzett", "szallito", "integrator", "tartalom"}
+        "cimzett", "szallito", "integrator", "tartalom", "tetel", "reszletek"}
 
 
 class Writer:
@@ -381,6 +381,12 @@ T = {
                         totals={"db": "[SUM([frDBDataSet1.\"db\"]) #N#,##0]",
                                 "szallosszeg": "[SUM([frDBDataSet1.\"szallosszeg\"]) #N#,##0.##]"},
                         summary=["A számlák összege: [osszesen] e Ft"]),
+    # Trace and recall (Form70): the trace tree, one line per node, indented by its level.
+    "nyomonkovetes": dict(title="Nyomonkövetés és visszahívás", landscape=True,
+                          columns=["tetel", "db", "reszletek"], heads={"db": "Db"},
+                          info=["[cim]", "Keresés: [keresett]", "Időszak: [idoszak]",
+                                "A nyomonkövetés ideje: [idopont]      Eltérő fejegyensúly: [elteres] beszállítás"],
+                          count_text="Sorok száma: [COUNT(Sorok)]"),
 }
 
 

@@ -160,6 +160,8 @@ class TestMainWindow : public QObject {
     row("SpkTab12", "Statisztika", "Statisztika", "SpkLargeButton45", "ASP", "Form62", "ASP Statisztika", "");
     row("SpkTab12", "Statisztika", "NebiH", "SpkLargeButton43", "Beszállítás adatok", "Form59",
         "NéBiH beszállítás feladás", "Panel5|NéBiH beszállítás feladás");
+    row("SpkTab12", "Statisztika", "Nyomonkövetés", "SpkLargeButton50", "Visszahívás", "Form70",
+        "Nyomonkövetés és visszahívás", "Panel1| -= Nyomonkövetés és visszahívás =- ");
     row("SpkTab7", "Vágási adatok", "Rögzít", "SpkLargeButton15", "Rögzítés", "Form16", "Vágás rögzítése",
         "Panel4| -= Vágás rögzítése =- ");
     row("SpkTab7", "Vágási adatok", "Kobzás", "SpkLargeButton44", "Felvitel", "Form60", "Kobzás rögzítése", "");
@@ -202,7 +204,7 @@ class TestMainWindow : public QObject {
     QTabWidget* r = form_->ribbon();
     for (int t = 0; t < r->count(); ++t)
       for (auto* b : r->widget(t)->findChildren<QToolButton*>()) order << b->objectName();
-    QCOMPARE(order.size(), 33);
+    QCOMPARE(order.size(), 34);
     QCOMPARE(order.value(index++), button);
 
     auto* b = r->findChild<QToolButton*>(button);
@@ -235,7 +237,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane15"))->caption(), QStringLiteral("Rögzít"));
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane20"))->caption(), QStringLiteral("Karbantartás"));
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane27"))->caption(), QStringLiteral("Hétvégére"));
-    QCOMPARE(r->findChildren<RibbonPane*>().size(), 33);
+    QCOMPARE(r->findChildren<RibbonPane*>().size(), 34);
   }
 
   // Registering a screen enables its button; the command sets caption and banner and shows it the
