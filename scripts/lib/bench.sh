@@ -9,6 +9,7 @@ bench_aim() {
     slaughter_form18_year*|slaughter_form37_year*) echo 1.5 ;;
     messenger_refresh*) echo 1.5 ;;
     startup_login) echo 1.5 ;;
+    screen_*) echo 1.5 ;;
     form2_memory*) echo 2.0 ;;
     report_*) echo 2.0 ;;
     export_*) echo 1.5 ;;

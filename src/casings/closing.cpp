@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -299,11 +302,19 @@ void Form44::BitBtn2Click() {
   d.days = fillDays(con, serial_);
   const QString text = qrText(d);
   const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
-  print::saveQrBitmap(text, bmp);
-  print::Form45& label = print::Form45::instance();
-  label.loadPicture(bmp);
+  // The picture is written aside and moved into place only once the closing has committed: a refused or
+  // failed closing leaves the previous QRcode.bmp (and the label's picture) as they were.
+  const QImage code = print::qrImage(text);
+  const auto unwritable = [&bmp](const QString& why) {
+    return FileError(QStringLiteral("A(z) „%1” fájl nem írható.").arg(QDir::toNativeSeparators(bmp)), why);
+  };
+  if (QFileInfo(bmp).isDir()) throw unwritable(QStringLiteral("a folder stands where the file goes"));
+  QSaveFile aside(bmp);
+  aside.setDirectWriteFallback(false);
+  if (!aside.open(QIODevice::WriteOnly) || !code.save(&aside, "BMP")) throw unwritable(aside.errorString());
 
   if (!closeContainer(con, closeId_, lezarva, fogyaszthato, quantity, closedHere_.contains(closeId_))) {
+    aside.cancelWriting();
     msg::warning(QStringLiteral("A(z) %1 tárolót közben egy másik gépen lezárták vagy kiszállították, ezért most nem "
                                 "zárható le. A listák frissültek.")
                      .arg(serial_),
@@ -313,7 +324,10 @@ void Form44::BitBtn2Click() {
     reloadAll();
     return;
   }
-  closedHere_.insert(closeId_);
+  closedHere_.insert(closeId_);  // a file error below leaves it closed here: pressing again repeats it
+  if (!aside.commit()) throw unwritable(aside.errorString());
+  print::Form45& label = print::Form45::instance();
+  label.loadPicture(bmp);
   qrText_ = text;
   reloadClosing();
   BarcodeQR1->setPixmap(QPixmap::fromImage(label.picture()));

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
+#include "app/editable_grid.h"
 #include "db/connection.h"
 #include "db/errors.h"
 
@@ -35,6 +37,36 @@ int readCounter(Connection& con) {
   const QVariant v = con.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID=:pid"), {{QStringLiteral("pid"), QStringLiteral("1")}});
   if (!v.isValid()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
   return toInt(v.toString());
+}
+
+QString serialText(int number, const QDate& issueDate) {
+  return QString::number(number) + u'/' + QStringLiteral("%1").arg(issueDate.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+int nextFreeNumber(Connection& con, int from, const QDate& issueDate) {
+  // The serials are looked up a few at a time by the key on sorszam; a run of numbers typed ahead
+  // costs one statement per batch.
+  constexpr int kBatch = 32;
+  for (int start = std::max(1, from);; start += kBatch) {
+    QStringList marks;
+    Params p;
+    for (int i = 0; i < kBatch; ++i) {
+      marks << QStringLiteral(":ps%1").arg(i);
+      p.set(QStringLiteral("ps%1").arg(i), serialText(start + i, issueDate));
+    }
+    QSqlQuery q = con.run(QStringLiteral("SELECT sorszam FROM belsorsz WHERE sorszam IN (%1)").arg(marks.join(u',')), p);
+    QSet<QString> taken;
+    while (q.next()) taken.insert(q.value(0).toString().trimmed());
+    for (int i = 0; i < kBatch; ++i)
+      if (!taken.contains(serialText(start + i, issueDate))) return start + i;
+  }
+}
+
+Offer readOffer(Connection& con, const QDate& issueDate) {
+  Offer o;
+  o.counter = readCounter(con);
+  o.number = nextFreeNumber(con, o.counter, issueDate);
+  return o;
 }
 
 QString makersText(const QString& typed) {
@@ -73,6 +105,7 @@ IssueResult issueContainer(Connection& con, const IssueRequest& r) {
   static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
   if (!digits.match(typed).hasMatch() || typed.toInt() <= 0)
     throw InputError(QStringLiteral("A kiadandó sorszám csak pozitív egész szám lehet („%1” nem az).").arg(typed));
+  QString quantity;
   if (r.boughtIn) {
     const auto isDate = [](const QString& s) {
       return QDate::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid();
@@ -81,26 +114,34 @@ IssueResult issueContainer(Connection& con, const IssueRequest& r) {
       throw InputError(QStringLiteral(
           "Vásárolt tárolónál meg kell adni a gyártás napját és az eltarthatóságot (ÉÉÉÉ-HH-NN alakban), "
           "valamint a mennyiséget."));
+    // The same rule as at the closing: a number, a decimal comma written as ".".
+    quantity = normalisedNumber(r.quantity);
+    if (quantity.isEmpty())
+      throw InputError(QStringLiteral("A mennyiség csak szám lehet (például 120 vagy 12.5); „%1” nem az.")
+                           .arg(r.quantity.trimmed()),
+                       QStringLiteral("bought-in quantity not a number"));
   }
   checkLengths(con, QStringLiteral("belsorsz"),
                {{QStringLiteral("keszito"), r.makers, QStringLiteral("Felelősök")},
                 {QStringLiteral("tartalom"), r.tartalom, QStringLiteral("Tartalom")},
                 {QStringLiteral("tarolo"), r.tarolo, QStringLiteral("Tároló eszköz")},
-                {QStringLiteral("db"), r.boughtIn ? r.quantity.trimmed() : QString(), QStringLiteral("Mennyiség")},
+                {QStringLiteral("db"), quantity, QStringLiteral("Mennyiség")},
                 {QStringLiteral("gyartazon"), r.boughtIn ? r.producerId.trimmed() : QString(),
                  QStringLiteral("Gyártói azonosító")}});
 
-  const QString yy = QStringLiteral("%1").arg(r.issueDate.year() % 100, 2, 10, QLatin1Char('0'));
   const QString kdatum = r.issueDate.toString(QStringLiteral("yyyy-MM-dd"));
   TransactionGuard tx(con);
+  // Every issue locks the counter row and writes it in the same transaction: two workstations that issue
+  // at once are serialised by the lock on one server and, on a cluster that certifies transactions at
+  // commit, the second commit that wrote the same row fails instead of issuing a second serial.
   QSqlQuery q = con.run(QStringLiteral("SELECT sor FROM belsor WHERE ID = :pid FOR UPDATE"), {{QStringLiteral("pid"), 1}});
   if (!q.next()) throw Error(QStringLiteral("A sorszámláló (belsor, 1. sor) hiányzik az adatbázisból."), QStringLiteral("belsor ID 1 missing"));
   const int locked = toInt(q.value(0).toString());
   int number = typed.toInt();
-  // The number offered unchanged stands for "the next serial": when another workstation has issued it
-  // meanwhile, the current counter is issued instead.
-  if (number == r.counterShown && locked != r.counterShown) number = locked;
-  const QString serial = QString::number(number) + u'/' + yy;
+  // The number offered unchanged stands for "the next serial": when it has been issued meanwhile (by
+  // another workstation, or typed ahead earlier), the next free number from the counter is issued instead.
+  if (number == r.counterShown) number = nextFreeNumber(con, locked, r.issueDate);
+  const QString serial = serialText(number, r.issueDate);
   const int exists = con.scalar(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :psorszam"),
                                 {{QStringLiteral("psorszam"), serial}})
                          .toInt();
@@ -120,13 +161,18 @@ IssueResult issueContainer(Connection& con, const IssueRequest& r) {
                {QStringLiteral("pcimzett"), QString()},
                {QStringLiteral("pkidatum"), QString()},
                {QStringLiteral("pkeszito"), r.makers},
-               {QStringLiteral("pdb"), own ? QString() : r.quantity.trimmed()},
+               {QStringLiteral("pdb"), own ? QString() : quantity},
                {QStringLiteral("pgyarto"), own ? kOwnProducer : kBoughtInProducer},
                {QStringLiteral("pgyartazon"), own ? kOwnProducerId : r.producerId.trimmed()}});
+  // The counter goes one past the number it stood at (a number typed ahead leaves it there, as before),
+  // then past every serial of the year already issued, this one included.
+  const int next = nextFreeNumber(con, locked + 1, r.issueDate);
   con.execute(QStringLiteral("UPDATE belsor SET sor = :psor WHERE ID = :pid"),
-              {{QStringLiteral("psor"), QString::number(locked + 1)}, {QStringLiteral("pid"), QStringLiteral("1")}});
+              {{QStringLiteral("psor"), QString::number(next)}, {QStringLiteral("pid"), QStringLiteral("1")}});
   tx.commit();
-  return {serial, number, locked + 1};
+  // The first number the counter passed that this issue did not take itself.
+  const int passed = number == locked + 1 ? locked + 2 : locked + 1;
+  return {serial, number, next, next > passed ? passed : 0};
 }
 
 void deleteContainer(Connection& con, int id) {

@@ -21,6 +21,16 @@ inline const QString kBoughtInProducer = QStringLiteral("Farlena s.r.o.");
 
 // The serial counter (belsor row 1).
 int readCounter(Connection& con);
+// The serial of a number issued on a day: the number, "/", the day's two-digit year.
+QString serialText(int number, const QDate& issueDate);
+// The first number from `from` on whose serial of the issue day's year is not issued yet.
+int nextFreeNumber(Connection& con, int from, const QDate& issueDate);
+// What the screen offers: the counter and the first number from it that is still free in the year.
+struct Offer {
+  int counter = 0;
+  int number = 0;
+};
+Offer readOffer(Connection& con, const QDate& issueDate);
 
 // The makers text from what the append button built: blanks trimmed and a trailing comma dropped.
 QString makersText(const QString& typed);
@@ -36,7 +46,7 @@ void checkLengths(Connection& con, const QString& table, const std::vector<Colum
 
 struct IssueRequest {
   QString typedNumber;    // the number in "Kiadandó sorszám:"
-  int counterShown = 0;   // the counter value the screen read and offered
+  int counterShown = 0;   // the number the screen offered (the first free one from the counter)
   QDate issueDate;
   QString tartalom, tarolo, makers;
   bool boughtIn = false;  // "Farlena s.r.o."
@@ -46,10 +56,13 @@ struct IssueResult {
   QString serial;
   int number = 0;
   int counter = 0;  // the counter after the issue
+  int skippedFrom = 0;  // the number the counter passed because its serial was issued already (0: none)
 };
-// Issues one container in one transaction: the counter row locked, an offered number that another
-// workstation has issued meanwhile replaced by the current counter, a serial that exists refused, the
-// row inserted and the counter set to the locked value + 1. Throws InputError on a refusal.
+// Issues one container in one transaction: the counter row locked, the offered number replaced by the
+// first free number from the locked counter (another workstation may have issued it meanwhile), a typed
+// serial that exists refused, the row inserted and the counter set to the first free number after the
+// locked value. A bought-in quantity must be a number (a decimal comma is stored as "."). Throws
+// InputError on a refusal.
 IssueResult issueContainer(Connection& con, const IssueRequest& r);
 
 // Deletes a container that has no fills and is not closed; throws InputError otherwise.

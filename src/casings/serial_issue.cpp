@@ -83,6 +83,11 @@ void Form42::buildUi() {
   makeBold(serialCap);
   g->addWidget(serialCap, 0, 0, Qt::AlignRight);
   g->addWidget(LabeledEdit1, 0, 1);
+  OfferNote = new QLabel(this);
+  OfferNote->setObjectName(QStringLiteral("OfferNote"));
+  OfferNote->setStyleSheet(QStringLiteral("color: #b00000;"));
+  OfferNote->setVisible(false);
+  g->addWidget(OfferNote, 0, 2, 1, 3);
   DateTimePicker1 = makeDatePicker(this, QStringLiteral("DateTimePicker1"));
   g->addWidget(caption(QStringLiteral("Kiadás dátuma:"), DateTimePicker1), 1, 0, Qt::AlignRight);
   g->addWidget(DateTimePicker1, 1, 1);
@@ -187,6 +192,11 @@ void Form42::buildUi() {
   connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn2Click(); }); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn3Click(); }); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn4Click(); }); });
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    // Another year has serials of its own: an offer left unchanged follows the picker's year.
+    if (offerYear_ != 0 && d.year() != offerYear_ && LabeledEdit1->text().trimmed() == QString::number(counter_))
+      guarded(this, [this] { readCounter(); });
+  });
   connect(ComboBox3, &QComboBox::currentIndexChanged, this, [this] { guarded(this, [this] { ComboBox3Change(); }); });
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded(this, [this] { DBGrid1DblClick(); }); });
   connect(del, &QPushButton::clicked, this, [this] { guarded(this, [this] { DeleteClick(); }); });
@@ -213,8 +223,16 @@ void Form42::FormCreate() {
 }
 
 void Form42::readCounter() {
-  counter_ = casings::readCounter(Connection::zcon());
+  const QDate day = DateTimePicker1->date();
+  const Offer offer = readOffer(Connection::zcon(), day);
+  counter_ = offer.number;
+  offerYear_ = day.year();
   LabeledEdit1->setText(QString::number(counter_));
+  OfferNote->setText(offer.number == offer.counter
+                         ? QString()
+                         : QStringLiteral("A számláló szerinti %1 már ki van adva, ezért a következő szabad sorszámot ajánlja.")
+                               .arg(serialText(offer.counter, day)));
+  OfferNote->setVisible(offer.number != offer.counter);
 }
 
 void Form42::reloadList() {
@@ -284,8 +302,13 @@ void Form42::BitBtn1Click() {
     return;
   }
   if (res.number != LabeledEdit1->text().trimmed().toInt())
-    msg::info(QStringLiteral("A(z) %1 sorszámot közben egy másik gép kiadta; a tároló a(z) %2 sorszámot kapta.")
-                  .arg(LabeledEdit1->text().trimmed(), res.serial),
+    msg::info(QStringLiteral("A(z) %1 sorszám közben már ki lett adva; a tároló a(z) %2 sorszámot kapta.")
+                  .arg(serialText(LabeledEdit1->text().trimmed().toInt(), r.issueDate), res.serial),
+              this);
+  else if (res.skippedFrom > 0)
+    msg::info(QStringLiteral("A(z) %1 sorszám már ki van adva, ezért a számláló továbblépett: a következő sorszám %2.")
+                  .arg(serialText(res.skippedFrom, r.issueDate))
+                  .arg(res.counter),
               this);
   reloadList();
   Edit1->clear();

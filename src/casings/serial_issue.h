@@ -24,6 +24,7 @@ class Form42 : public QDialog {
  public:
   explicit Form42(QWidget* parent = nullptr);
 
+  // The number offered in "Kiadandó sorszám:" (the first free number of the year from the counter).
   int counter() const { return counter_; }
 
  public slots:
@@ -49,6 +50,7 @@ class Form42 : public QDialog {
 
   QLabel* Panel1 = nullptr;
   QLineEdit* LabeledEdit1 = nullptr;
+  QLabel* OfferNote = nullptr;  // says why the offer is past the counter
   QDateEdit* DateTimePicker1 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QComboBox* ComboBox2 = nullptr;
@@ -68,6 +70,7 @@ class Form42 : public QDialog {
   Dataset* ZQuery1 = nullptr;
   DataSource* DataSource1 = nullptr;
   int counter_ = 0;
+  int offerYear_ = 0;  // the year the offer was looked up for
   bool awayToOwnWindow_ = false;  // Form46 or Form54 was shown from here
 };
 

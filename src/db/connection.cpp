@@ -1,4 +1,5 @@
 #include "db/connection.h"
+#include "db/statement_observer.h"
 #include "db/refusals.h"
 
 #include <QDateTime>
@@ -343,7 +344,17 @@ void Connection::sendAhead(const QString& sql, const Params& params) {
   }
 }
 
+namespace {
+StatementObserver& statementObserver() {
+  static StatementObserver observer;
+  return observer;
+}
+}  // namespace
+
+void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+
 void Connection::stream(const QString& sql, const Params& params, const ColumnsSink& columns, const RowSink& row) {
+  if (statementObserver()) statementObserver()(sql, params);
   refuseIfTransactionLost(sql);
   // The answer of this very statement may be on its way already (sent ahead): it is read, not asked again.
   bool answerAhead = false;
@@ -445,6 +456,7 @@ QSqlQuery Connection::runOnce(const QString& sql, const Params& params, QSqlErro
 }
 
 QSqlQuery Connection::run(const QString& sql, const Params& params) {
+  if (statementObserver()) statementObserver()(sql, params);
   dropAhead();
   refuseIfTransactionLost(sql);
   reopenIfIdleAndDropped();

@@ -83,7 +83,7 @@ bool exportList(QWidget* parent, const QString& screen, Dataset* dataset) {
 bool previewReport(QWidget* parent, const QString& templateFile, Dataset* dataset,
                    const std::function<QString(const QString&)>& variables) {
 #ifdef VP_INTAKE_HAVE_PRINTING
-  return print::runReport(templateFile, dataset, variables, print::Output::Preview, parent);
+  return print::runReport(templateFile, dataset, variables, print::Output::PreviewMaximized, parent);
 #else
   Q_UNUSED(parent);
   Q_UNUSED(templateFile);

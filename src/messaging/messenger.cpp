@@ -107,9 +107,11 @@ QString Form34::timeText(const QDateTime& t) {
 }
 
 QString Form34::messageText(const QString& typed) {
-  int end = int(typed.size());
-  while (end > 0 && typed.at(end - 1).unicode() <= 0x20) --end;
-  return QStringLiteral("@  ") + typed.left(end);
+  // The blanks and control characters go from the end of the whole text: an empty line is "@" alone.
+  const QString text = QStringLiteral("@  ") + typed;
+  int end = int(text.size());
+  while (end > 0 && text.at(end - 1).unicode() <= 0x20) --end;
+  return text.left(end);
 }
 
 Form34::Form34(QWidget* parent) : QDialog(parent) {

@@ -53,7 +53,8 @@ class Form34 : public QDialog {
 
   // The time text of a message: the short date and "H:mm:ss".
   static QString timeText(const QDateTime& t);
-  // The stored message text: "@  " and the typed text without blanks and control characters at its end.
+  // The stored message text: "@  " and the typed text, the whole without blanks and control characters at
+  // its end (an empty line gives "@").
   static QString messageText(const QString& typed);
 
   bool isConnected() const { return connected_; }

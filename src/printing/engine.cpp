@@ -1,5 +1,7 @@
 #include "printing/engine.h"
 
+#include <QRegularExpression>
+
 #include <QDate>
 #include <QFontMetricsF>
 #include <QFileInfo>
@@ -42,21 +44,59 @@ QFont itemFont(const QPaintDevice* dev, const lrf::Font& f) {
   return sizedFont(dev, f.name, f.size, kUnit, f.bold, f.italic, f.underline);
 }
 
-int textFlags(Qt::Alignment a, bool wrap) { return int(a) | (wrap ? Qt::TextWordWrap : 0); }
+int textFlags(Qt::Alignment a, bool wrap, bool anywhere = false) {
+  return int(a) | (anywhere ? Qt::TextWrapAnywhere : wrap ? Qt::TextWordWrap : 0);
+}
 
-}  // namespace
-
-double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap) {
+// The metrics of a report font measured in points (the text's own units scaled by kUnit).
+QFontMetricsF measureMetrics(const lrf::Font& font) {
   static QHash<QString, QFont> fonts;
   const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QString::number(font.bold) +
                       QString::number(font.italic);
   auto it = fonts.find(key);
   if (it == fonts.end()) it = fonts.insert(key, itemFont(&measureDevice(), font));
-  const QFontMetricsF fm(*it, &measureDevice());
+  return QFontMetricsF(*it, &measureDevice());
+}
+
+}  // namespace
+
+double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap, bool anywhere) {
+  const QFontMetricsF fm = measureMetrics(font);
   if (text.isEmpty()) return fm.height() / kUnit;
   const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1.0, width * kUnit), 1e7),
-                                   textFlags(Qt::AlignLeft | Qt::AlignTop, wrap), text);
+                                   textFlags(Qt::AlignLeft | Qt::AlignTop, wrap, anywhere), text);
   return r.height() / kUnit;
+}
+
+TextFit fitText(const QString& text, const lrf::Font& font, double widthPt, double heightPt, bool wrap, bool mayGrow) {
+  TextFit fit{font, false};
+  if (text.trimmed().isEmpty() || widthPt <= 0) return fit;
+  // The pieces that cannot be broken: the lines, or with word wrap the words.
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const QStringList pieces = wrap ? text.split(blanks, Qt::SkipEmptyParts) : text.split(u'\n');
+  const auto widest = [&](const lrf::Font& f) {
+    const QFontMetricsF fm = measureMetrics(f);
+    double w = 0;
+    for (const QString& piece : pieces) w = std::max(w, fm.horizontalAdvance(piece) / kUnit);
+    return w;
+  };
+  const auto tooTall = [&](const lrf::Font& f, bool anywhere) {
+    return !mayGrow && wrap && heightPt > 0 && textHeight(text, f, widthPt, true, anywhere) > heightPt + 0.5;
+  };
+  const double room = widthPt - 0.2;
+  if (widest(font) <= room && !tooTall(font, false)) return fit;
+  // A box that may grow keeps a readable size and breaks a word that is still too wide; a fixed one is
+  // made as small as the text needs.
+  const double floor = mayGrow ? 0.6 * font.size : std::min(font.size, 2.0);
+  double size = std::max(floor, font.size * room / std::max(widest(font), 0.01));
+  for (int i = 0; i < 60; ++i) {
+    fit.font.size = size;
+    if ((widest(fit.font) <= room && !tooTall(fit.font, false)) || size <= floor) break;
+    size = std::max(floor, size * 0.97);
+  }
+  fit.font.size = size;
+  if (widest(fit.font) > room) fit.wrapAnywhere = wrap || mayGrow;
+  return fit;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -186,9 +226,11 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
     const bool multiLine = it.text.contains(u'\n');
     const double advance = multiLine ? 0 : fc.metrics.horizontalAdvance(it.text);
     const bool oneLine = !multiLine && advance <= inner.width();
-    bool overflows = it.angle == 90 || (!oneLine && !it.wrap) || fc.metrics.height() > r.height() + 1;
+    const bool wraps = it.wrap || it.wrapAnywhere;
+    bool overflows = it.angle == 90 || (!oneLine && !wraps) || fc.metrics.height() > r.height() + 1;
     if (!overflows && !oneLine)
-      overflows = fc.metrics.boundingRect(inner, textFlags(it.align, it.wrap), it.text).height() > inner.height() + 1;
+      overflows = fc.metrics.boundingRect(inner, textFlags(it.align, it.wrap, it.wrapAnywhere), it.text).height() >
+                  inner.height() + 1;
     if (overflows) {
       p.save();
       p.setClipRect(r.adjusted(-1, -1, 1, 1));
@@ -208,7 +250,7 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
       p.rotate(-90);
       p.drawText(QRectF(0, 0, inner.height(), inner.width()), textFlags(it.align, it.wrap), it.text);
     } else {
-      p.drawText(inner, textFlags(it.align, it.wrap), it.text);
+      p.drawText(inner, textFlags(it.align, it.wrap, it.wrapAnywhere), it.text);
     }
     if (overflows) {
       p.restore();
@@ -586,6 +628,7 @@ class Builder : public expr::Context {
     const lrf::Object* o;
     QString text;
     double height;  // px
+    TextFit fit;    // the font the text is set in, so that it stays inside its box
   };
 
   // Evaluates the band's texts and works out its height (stretching where it may).
@@ -594,7 +637,7 @@ class Builder : public expr::Context {
     const lrf::Object& band = *b->band;
     double h = band.rect.height();
     for (const lrf::Object* o : b->objects) {
-      Prepared p{o, {}, o->rect.height()};
+      Prepared p{o, {}, o->rect.height(), {o->font, false}};
       if (o->kind == lrf::Object::Memo) {
         QString text = evalText(o->text);
         const QString fmt = memoFormat(*o);
@@ -604,9 +647,14 @@ class Builder : public expr::Context {
           if (ok) text = expr::formatValue(text, fmt);
         }
         p.text = text;
-        if ((o->flags & lrf::TextStretch) && (band.flags & lrf::BandStretch) && o->angle == 0) {
+        const bool grows = (o->flags & lrf::TextStretch) && (band.flags & lrf::BandStretch) && o->angle == 0;
+        if (o->angle == 0)
+          p.fit = fitText(text, o->font, pxToPtX(o->rect.width()) - 2 * pxToPtX(o->gapX),
+                          pxToPtY(o->rect.height()) - 2 * pxToPtY(o->gapY), o->flags & lrf::TextWordWrap, grows);
+        if (grows) {
           const double wPt = pxToPtX(o->rect.width()) - 2 * pxToPtX(o->gapX);
-          const double need = ptToPxY(textHeight(text, o->font, wPt, o->flags & lrf::TextWordWrap)) + 2 * o->gapY + 1;
+          const double need = ptToPxY(textHeight(text, p.fit.font, wPt, o->flags & lrf::TextWordWrap,
+                                                 p.fit.wrapAnywhere)) + 2 * o->gapY + 1;
           p.height = std::max(o->rect.height(), need);
         }
       }
@@ -640,9 +688,10 @@ class Builder : public expr::Context {
         case lrf::Object::Memo:
           it.kind = Item::Memo;
           it.text = p.text;
-          it.font = o.font;
+          it.font = p.fit.font;
           it.align = o.halign | o.valign;
           it.wrap = o.flags & lrf::TextWordWrap;
+          it.wrapAnywhere = p.fit.wrapAnywhere;
           it.angle = o.angle;
           it.gapX = pxToPtX(o.gapX);
           it.gapY = pxToPtY(o.gapY);

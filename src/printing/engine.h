@@ -21,6 +21,7 @@ struct Item {
   lrf::Font font;
   Qt::Alignment align;
   bool wrap = false;
+  bool wrapAnywhere = false;  // a word wider than the box is broken where it must be
   int angle = 0;
   double gapX = 0, gapY = 0;  // points
   QColor fill;
@@ -61,6 +62,16 @@ class ReportDocument : public Document {
 std::shared_ptr<ReportDocument> buildReport(const lrf::Template& t, const DatasetLinks& links, const Variables& vars);
 
 // The height a text needs in a box of `width` points (word wrap on or off), in points.
-double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap);
+double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap, bool anywhere = false);
+
+// How a text is set in a box `widthPt` wide (and, unless it may grow, `heightPt` tall) so that none of it
+// runs out of the box: the font as it is when the text fits; else a smaller size, so that every line (or,
+// with word wrap, every word) fits the width; a box that may grow keeps at least 60 % of the size and
+// breaks a word that still does not fit anywhere (wrapAnywhere).
+struct TextFit {
+  lrf::Font font;
+  bool wrapAnywhere = false;
+};
+TextFit fitText(const QString& text, const lrf::Font& font, double widthPt, double heightPt, bool wrap, bool mayGrow);
 
 }  // namespace vp::print

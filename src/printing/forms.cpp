@@ -75,16 +75,19 @@ double flow(MmPainter& m, double x, double y, double w, double pt, const QList<P
   return cy + lh;
 }
 
-// Caption then value (bold) on one line.
+// Caption then value (bold) on one line; without a width the value keeps to one line up to the
+// frame's right edge (a longer one is set smaller).
+constexpr double kValueRight = 194;
+constexpr double kRowPitch = 7.5;  // the rows of caption and value are 7.5–8 mm apart: a wrapped value stays in its row
 void pair(MmPainter& m, double x, double valueX, double y, const QString& caption, const QString& value,
           double pt = 11, double valueWidth = 0) {
   m.font(pt);
   m.textAt(x, y, caption);
   m.font(pt, true);
   if (valueWidth > 0)
-    m.text(valueX, y, valueWidth, m.lineHeight() * 2.2, value, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    m.text(valueX, y, valueWidth, kRowPitch - 0.8, value, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
   else
-    m.textAt(valueX, y, value);
+    m.text(valueX, y, kValueRight - valueX, m.lineHeight(), value, Qt::AlignLeft | Qt::AlignTop);
 }
 
 // A caption followed by a dotted line up to `right`.
@@ -285,7 +288,7 @@ void Form6::paintPage(QPainter& p) const {
   line(QStringLiteral("5. A melléktermék mennyisége térfogatban, tömegben vagy csomagok számában: "), text(Mennyiseg));
   line(QStringLiteral("6. A melléktermék származási helye, átadó (állattartó) neve, címe: "), text(AtadoNev));
   m.font(10, true);
-  m.textAt(L + 8, y, text(AtadoCim));
+  m.text(L + 8, y, R - L - 8, step, text(AtadoCim), Qt::AlignLeft | Qt::AlignTop);
   y += step;
   line(QStringLiteral("6.1. Átadó nyilvántartási száma vagy ENAR tenyészetkódja: "), text(Tenyeszetkod));
   line(QStringLiteral("7. A szállító neve, címe: "), text(Szallito));
@@ -379,7 +382,7 @@ void Form38::paintPage(QPainter& p) const {
     m.textAt(L + 3, y + 2, title);
     double ry = y + 9.5;
     for (const auto& [caption, f] : rows) {
-      pair(m, L + 8, vx, ry, caption, text(f), 11);
+      pair(m, L + 8, vx, ry, caption, text(f), 11, R - 2 - vx);
       ry += 7.5;
     }
     y += h + 4;

@@ -32,7 +32,7 @@ HEAD = {
 }
 # Relative column widths and alignment (r = right, c = centre).
 WIDTH = {
-    "datum": 9, "ora": 5, "kod": 7, "sorsz_intra": 11, "tenyeszet": 17, "cim": 13, "rendszam": 9, "pot": 8,
+    "datum": 9, "ora": 5, "kod": 7, "sorsz_intra": 14, "tenyeszet": 15, "cim": 12, "rendszam": 9, "pot": 8,
     "db": 6, "bervagas": 8, "szallas": 8, "integrator": 11, "bdatum": 9, "sorszam": 8, "SUM(db)": 8,
     "honap": 6, "kdb": 6, "ktenyeszto": 17, "kcim": 13, "okod": 6, "asp": 5, "nev": 24, "erkezes": 8,
     "tavozas": 8, "helyseg": 16, "ceg": 22, "hkod": 8, "htenyeszto": 22, "hcim": 16, "hdb": 7,
@@ -46,7 +46,11 @@ RIGHT = {"db", "SUM(db)", "kdb", "hdb", "meter", "mennyiseg", "kg", "szallosszeg
          "honap", "frekvencia", "feszultseg", "aramer"}
 CENTER = {"ora", "okod", "asp", "erkezes", "tavozas", "bervagas", "hbervagas", "szallas"}
 WRAP = {"hiba", "muvelet", "tenyeszet", "ktenyeszto", "htenyeszto", "nev", "ceg", "megnev", "keszito",
-        "cimzett", "szallito", "integrator", "tartalom", "tetel", "reszletek"}
+        "cimzett", "szallito", "integrator", "tartalom", "tetel", "reszletek", "cim", "kcim", "hcim", "helyseg",
+        "tarolo", "szallas", "fenyhang", "kabmertek", "eltelt"}
+# Every row may grow: a text column wraps at its blanks, and a value that still does not fit its column
+# (a long serial or plate) is set smaller and, if need be, broken, so that no value is cut at its column's
+# edge or runs into the next column.
 
 
 class Writer:
@@ -180,14 +184,13 @@ def build(t):
 
     # One line per row.
     dataset = t.get("dataset", DS)
-    stretch = any(c in WRAP for c in cols)
-    w.band("btMasterData", y, 20, flags=1 if stretch else 0, dataset=dataset, name="Sorok")
+    w.band("btMasterData", y, 20, flags=1, dataset=dataset, name="Sorok")
     for c, x, cw in zip(cols, xs, widths):
         align = "taRightJustify" if c in RIGHT else "taCenter" if c in CENTER else "taLeftJustify"
         text = t.get("cells", {}).get(c, field(c)) if dataset == DS else ""
         w.memo(x, y, cw, 20, text, size=8, align=align, layout="tlTop",
                borders="frbBottom" if dataset == DS else "frbLeft,frbRight,frbBottom", frame_color="clSilver",
-               flags=(3 if c in WRAP else 0))
+               flags=(3 if c in WRAP else 1))
     y += 24
 
     # Totals of the rows.

@@ -39,7 +39,27 @@ void MmPainter::font(double pt, bool bold, bool italic, bool underline, const QS
 
 void MmPainter::text(double x, double y, double w, double h, const QString& s, int flags) {
   p_.setPen(Qt::black);
-  p_.drawText(QRectF(x * kUnit, y * kUnit, w * kUnit, h * kUnit), flags, s);
+  const QRectF box(x * kUnit, y * kUnit, w * kUnit, h * kUnit);
+  // A value too long for its box is set smaller until it fits (with word wrap: every word on the width
+  // and the lines in the height), so that nothing runs out of the box into its neighbours.
+  const QFont original = p_.font();
+  const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+  const auto fits = [&](const QFont& f) {
+    const QFontMetricsF fm(f, p_.device());
+    if (!wrap) return fm.horizontalAdvance(s) <= box.width() + 0.5;
+    for (const QString& word : s.split(u' ', Qt::SkipEmptyParts))
+      if (fm.horizontalAdvance(word) > box.width() + 0.5) return false;
+    return fm.boundingRect(box, flags, s).height() <= box.height() + 0.5;
+  };
+  if (!s.isEmpty() && !fits(original)) {
+    QFont f = original;
+    for (int i = 0; i < 80 && !fits(f) && f.pointSizeF() > 0.6; ++i) f.setPointSizeF(f.pointSizeF() * 0.95);
+    p_.setFont(f);
+    p_.drawText(box, flags, s);
+    p_.setFont(original);
+    return;
+  }
+  p_.drawText(box, flags, s);
 }
 
 double MmPainter::textAt(double x, double y, const QString& s) {

@@ -34,12 +34,13 @@ namespace {
 // Paints every page `copies` times on a device that has begun; the painter's units are points of the
 // full paper.
 void paintAll(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int copies,
-              const std::function<bool()>& newPage) {
+              const std::function<bool()>& newPage, int firstPage = 0, int lastPage = -1) {
   const QPageLayout layout = doc.pageLayout();
   const QSizeF paperPt = layout.fullRectPoints().size();
+  if (lastPage < 0 || lastPage >= doc.pageCount()) lastPage = doc.pageCount() - 1;
   bool first = true;
   for (int c = 0; c < copies; ++c) {
-    for (int i = 0; i < doc.pageCount(); ++i) {
+    for (int i = std::max(0, firstPage); i <= lastPage; ++i) {
       if (!first && !newPage()) throw FileError(QStringLiteral("A nyomtatás közben hiba történt."),
                                                 QStringLiteral("new page failed"));
       first = false;
@@ -76,6 +77,7 @@ class Destination {
   Destination(const Destination&) = delete;
   Destination& operator=(const Destination&) = delete;
   bool isNull() const { return !dest_; }
+  cups_dest_t* get() const { return dest_; }
   const char* name() const { return dest_->name; }
   QString displayName() const { return QString::fromUtf8(dest_->name); }
   QString option(const char* key) const {
@@ -109,12 +111,37 @@ void checkQueue(const Destination& dest) {
   }
 }
 
+// Whether the destination makes `copies` copies of one job itself. It is asked what it supports
+// (copies-supported); a virtual PDF writer (the cups-pdf backend) is counted out whatever it answers, as
+// its queue reports the printing system's range while the writer keeps one copy of the job. No answer
+// counts as no: the copies then go in the document, which every queue prints.
+bool makesCopies(const Destination& dest, int copies) {
+  if (copies <= 1) return true;
+  if (dest.option("device-uri").startsWith(u"cups-pdf:", Qt::CaseInsensitive)) return false;
+  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
+  if (!info) return false;
+  bool ok = false;
+  if (ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info, "copies")) {
+    int upper = 0;
+    if (ippGetValueTag(a) == IPP_TAG_RANGE) {
+      ippGetRange(a, 0, &upper);
+    } else if (ippGetValueTag(a) == IPP_TAG_INTEGER) {
+      upper = ippGetInteger(a, 0);
+    }
+    ok = upper >= copies;
+  }
+  cupsFreeDestInfo(info);
+  return ok;
+}
+
 // The document's Hungarian title, accents kept (the PDF folder and the print queue show it).
 QString safeName(const QString& s) { return files::fileNameFromTitle(s); }
 
 }  // namespace
 
-void writePdf(const Document& doc, const QString& path, int copies) {
+void writePdf(const Document& doc, const QString& path, int copies) { writePdfPages(doc, path, copies, 0, -1); }
+
+void writePdfPages(const Document& doc, const QString& path, int copies, int firstPage, int lastPage) {
   const QFileInfo fi(path);
   if (!fi.absoluteDir().exists() && !QDir().mkpath(fi.absolutePath()))
     throw FileError(QStringLiteral("A(z) „%1” mappa nem hozható létre.").arg(fi.absolutePath()));
@@ -128,7 +155,7 @@ void writePdf(const Document& doc, const QString& path, int copies) {
   QPainter painter;
   if (!painter.begin(&writer))
     throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható.").arg(path));
-  paintAll(doc, painter, writer, std::max(1, copies), [&] { return writer.newPage(); });
+  paintAll(doc, painter, writer, std::max(1, copies), [&] { return writer.newPage(); }, firstPage, lastPage);
   painter.end();
   if (!QFileInfo::exists(path)) throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem jött létre.").arg(path));
 }
@@ -158,6 +185,7 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
   lastPdf_.clear();
   lastCopies_ = 0;
   lastJob_ = 0;
+  lastCopiesInDocument_ = false;
   if (doc.pageCount() <= 0) return true;
   bool done = false;
   guarded(parent, [&] {
@@ -178,7 +206,7 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
     // Printed through the printing system: the document as a PDF file, the copies as the job's option.
     QString target;  // the default printer unless the dialog names another
     int jobCopies = copies;
-    QString ranges;
+    int fromPage = 0, toPage = 0;  // a page range chosen in the dialog (1-based), none when 0
     if (dialog) {
       QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
       printer.setFullPage(true);
@@ -195,8 +223,10 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
         return;
       }
       target = printer.printerName();
-      if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
-        ranges = QStringLiteral("%1-%2").arg(printer.fromPage()).arg(std::max(printer.fromPage(), printer.toPage()));
+      if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        fromPage = printer.fromPage();
+        toPage = std::max(printer.fromPage(), printer.toPage());
+      }
     }
     const Destination dest(target);
     if (dest.isNull()) {
@@ -213,10 +243,20 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
       throw FileError(QStringLiteral("A nyomtatás ideiglenes fájlja nem hozható létre, a nyomtatás nem történt meg."),
                       tmp.errorString());
     const QString file = tmp.filePath(safeName(doc.title()) + QStringLiteral(".pdf"));
-    writePdf(doc, file, 1);
+    // A queue that cannot make the copies gets them in the document, collated (the chosen pages once per
+    // copy); elsewhere the copies and the page range are the job's options.
+    const bool inDocument = !makesCopies(dest, jobCopies);
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("copies", QByteArray::number(jobCopies).constData(), 0, &options);
-    if (!ranges.isEmpty()) count = cupsAddOption("page-ranges", ranges.toLatin1().constData(), count, &options);
+    int count = 0;
+    if (inDocument) {
+      writePdfPages(doc, file, jobCopies, fromPage > 0 ? fromPage - 1 : 0, fromPage > 0 ? toPage - 1 : -1);
+    } else {
+      writePdf(doc, file, 1);
+      count = cupsAddOption("copies", QByteArray::number(jobCopies).constData(), count, &options);
+      if (fromPage > 0)
+        count = cupsAddOption("page-ranges", QStringLiteral("%1-%2").arg(fromPage).arg(toPage).toLatin1().constData(),
+                              count, &options);
+    }
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.name(), QFile::encodeName(file).constData(),
                                    doc.title().toUtf8().constData(), count, options);
     const ipp_status_t status = cupsLastError();
@@ -229,6 +269,7 @@ bool Printer::print(const Document& doc, bool dialog, QWidget* parent) {
     }
     lastJob_ = job;
     lastCopies_ = jobCopies;
+    lastCopiesInDocument_ = inDocument;
     done = true;
   });
   return done;

@@ -2,7 +2,9 @@
 // It prints to the system's default printer with a copies count that is set back to 1 after each job;
 // with `[print] pdf_dir` set in site.ini every print goes to a new PDF file in that folder instead.
 // The printing system (CUPS) is asked before a job is sent: a stopped queue or one that refuses jobs gets
-// a message naming the printer and nothing is sent; a job the system did not accept is reported too.
+// a message naming the printer and nothing is sent; a job the system did not accept is reported too. The
+// copies are the job's option where the queue makes copies, and are put in the document, collated, where
+// it cannot (a virtual PDF printer, a queue whose copies-supported stops below the count).
 #pragma once
 
 #include <QList>
@@ -51,15 +53,21 @@ class Printer {
   int lastCopies() const { return lastCopies_; }
   // The printing system's id of the last job it accepted (0 when the last print sent none).
   int lastJob() const { return lastJob_; }
+  // The last job carried its copies in the document (its queue cannot make copies) rather than as the
+  // job's copies option.
+  bool lastCopiesInDocument() const { return lastCopiesInDocument_; }
 
  private:
   int copies_ = 1;
   QString lastPdf_;
   int lastCopies_ = 0;
   int lastJob_ = 0;
+  bool lastCopiesInDocument_ = false;
 };
 
 // Writes the document to a PDF file, `copies` times one after the other. Throws vp::FileError.
 void writePdf(const Document& doc, const QString& path, int copies = 1);
+// The same with the pages firstPage … lastPage (0-based, -1: the last page) in each copy, collated.
+void writePdfPages(const Document& doc, const QString& path, int copies, int firstPage, int lastPage);
 
 }  // namespace vp::print

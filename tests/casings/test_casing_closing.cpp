@@ -129,8 +129,21 @@ class TestCasingClosing : public QObject {
     if (case_ == 2)
       for (int i = 0; i < 120; ++i) fx::addFill(QStringLiteral("60/24"), QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate));
     if (case_ == 3) QDir().mkpath(dir.file(QStringLiteral("QRcode.bmp")));  // a folder where the file should go
+    if (case_ != 3) fx::addContainer(QStringLiteral("59/24"));
     vp::test::MessageLog log;
     Form44 f;
+    // An earlier closing on this screen left its label file and picture.
+    QByteArray before;
+    QImage shown;
+    if (case_ != 3) {
+      closeOne(f, QStringLiteral("59/24"), QStringLiteral("10"));
+      QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+      QFile file(dir.file(QStringLiteral("QRcode.bmp")));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      before = file.readAll();
+      shown = fx::label(&f, "BarcodeQR1")->pixmap().toImage();
+      QVERIFY(!before.isEmpty() && !shown.isNull());
+    }
     fx::clickSerial(&f, "DBGrid1", QStringLiteral("60/24"));
     if (case_ == 1) VP_TRY(closeContainer(vp::Connection::zcon(), id, QStringLiteral("2024-03-02"), QStringLiteral("2025-03-02"), QStringLiteral("9"), false));
     fx::edit(&f, "Edit1")->setText(quantity);
@@ -139,6 +152,17 @@ class TestCasingClosing : public QObject {
     QCOMPARE(fx::field(id, QStringLiteral("lezarva")), case_ == 1 ? QStringLiteral("2024-03-02") : QString());
     QCOMPARE(fx::field(id, QStringLiteral("db")), case_ == 1 ? QStringLiteral("9") : QString());
     if (case_ == 1) QCOMPARE(fx::grid(&f, "DBGrid1")->model()->rowCount(), 0);  // the lists reloaded
+    if (case_ != 3) {
+      // The closing that did not happen left the label file and the screen's picture as they were.
+      QFile file(dir.file(QStringLiteral("QRcode.bmp")));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY(file.readAll() == before);
+      QCOMPARE(fx::zbar(dir.file(QStringLiteral("QRcode.bmp"))).section(QStringLiteral("\r\n"), 1, 1),
+               QStringLiteral("Kod: 59/24"));
+      QCOMPARE(fx::label(&f, "BarcodeQR1")->pixmap().toImage(), shown);
+    }
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("QRcode*")}, QDir::Files).join(u' '),
+             case_ == 3 ? QString() : QStringLiteral("QRcode.bmp"));  // nothing left aside
   }
 
   // Dispatch: a customer is needed; a container dispatched elsewhere is refused; the stock follows.

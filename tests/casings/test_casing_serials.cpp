@@ -10,6 +10,8 @@
 #include "fixtures.h"
 
 #include <QToolButton>
+#include <algorithm>
+#include <thread>
 
 using namespace vp::casings;
 
@@ -82,7 +84,9 @@ class TestCasingSerials : public QObject {
     QVERIFY2(log.contains(QStringLiteral("100/24 sorszám már ki van adva")), qPrintable(log.texts()));
     QCOMPARE(containers(), 1);
     QCOMPARE(counter(), 100);
-    QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("100"));
+    // The counter stands on an issued serial: the offer is the next free one, and the screen says why.
+    QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("101"));
+    QVERIFY(fx::label(&f, "OfferNote")->text().contains(QStringLiteral("100/24")));
   }
 
   void refusedInput_data() {
@@ -110,6 +114,7 @@ class TestCasingSerials : public QObject {
   void twoWorkstations() {
     vp::test::MessageLog log;
     Form42 f;  // offers 57
+    fx::picker(&f, "DateTimePicker1")->setDate(QDate(2024, 3, 1));
     vp::Connection other(QStringLiteral("other"));
     VP_TRY(other.open(vp::Connection::zcon().params()));
     IssueRequest r;
@@ -121,7 +126,6 @@ class TestCasingSerials : public QObject {
     IssueResult got;
     VP_TRY(got = issueContainer(other, r));
     QCOMPARE(got.serial, QStringLiteral("57/24"));
-    fx::picker(&f, "DateTimePicker1")->setDate(QDate(2024, 3, 1));
     issue(&f);
     QVERIFY2(log.contains(QStringLiteral("58/24")), qPrintable(log.texts()));
     QCOMPARE(fx::scalar(QStringLiteral("SELECT GROUP_CONCAT(sorszam ORDER BY ID SEPARATOR ' ') FROM belsorsz")).toString(),
@@ -129,6 +133,87 @@ class TestCasingSerials : public QObject {
     QCOMPARE(counter(), 59);
     QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("59"));
     other.close();
+  }
+
+  // A serial typed a few numbers ahead does not trap the counter: the workstation that reaches it is
+  // told and the counter steps over it; then two workstations issue at once until the counter has passed
+  // a second typed-ahead serial, and every number is issued once, none refused.
+  void typedAheadSerialPassed() {
+    const QDate day(2024, 3, 1);
+    vp::test::MessageLog log;
+    Form42 f;
+    fx::picker(&f, "DateTimePicker1")->setDate(day);
+    fx::edit(&f, "LabeledEdit1")->setText(QStringLiteral("60"));
+    issue(&f);
+    QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("58"));  // the counter went on from 57
+    for (const char* offered : {"58", "59"}) {
+      QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QString::fromLatin1(offered));
+      issue(&f);
+    }
+    QVERIFY2(log.contains(QStringLiteral("A(z) 60/24 sorszám már ki van adva, ezért a számláló továbblépett")),
+             qPrintable(log.texts()));
+    QCOMPARE(counter(), 61);
+    QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("61"));
+    QVERIFY(!log.contains(QStringLiteral("nem adható ki")));
+
+    // Workstation A types 66 (five ahead); then A (this screen) and B (its own connection, offered as
+    // its screen offers) issue six containers each at the same time.
+    fx::edit(&f, "LabeledEdit1")->setText(QStringLiteral("66"));
+    issue(&f);
+    constexpr int kEach = 6;
+    QStringList bIssued, bErrors;
+    const vp::DbParams params = vp::Connection::zcon().params();
+    std::thread b([&] {
+      vp::Connection con(QStringLiteral("workstation-b"));
+      try {
+        con.open(params);
+        for (int i = 0; i < kEach; ++i) {
+          const Offer offer = readOffer(con, day);
+          IssueRequest r;
+          r.typedNumber = QString::number(offer.number);
+          r.counterShown = offer.number;
+          r.issueDate = day;
+          r.tartalom = QStringLiteral("vékonybél");
+          r.tarolo = QStringLiteral("láda");
+          bIssued << issueContainer(con, r).serial;
+        }
+      } catch (const vp::Error& e) {
+        bErrors << e.summary() + u' ' + e.detail();
+      }
+      con.close();
+    });
+    for (int i = 0; i < kEach; ++i) issue(&f);
+    b.join();
+    QVERIFY2(bErrors.isEmpty(), qPrintable(bErrors.join(u'\n')));
+    QCOMPARE(bIssued.size(), kEach);
+    QVERIFY2(!log.contains(QStringLiteral("nem adható ki")), qPrintable(log.texts()));
+    // 58 … 60, then 62 … 74 (each typed number moved the counter on by one, so 57 and 61 are left out
+    // as before): each number once, the typed 66 among them.
+    QStringList expected;
+    for (int n = 58; n <= 74; ++n)
+      if (n != 61) expected << QStringLiteral("%1/24").arg(n);
+    QStringList got;
+    QSqlQuery q = vp::Connection::zcon().run(QStringLiteral("SELECT sorszam FROM belsorsz"));
+    while (q.next()) got << q.value(0).toString();
+    std::sort(got.begin(), got.end(), [](const QString& a, const QString& b) { return a.section(u'/', 0, 0).toInt() < b.section(u'/', 0, 0).toInt(); });
+    QCOMPARE(got, expected);
+    QCOMPARE(counter(), 75);
+  }
+
+  // A counter left on an issued serial (set by hand) is offered past it when the screen opens.
+  void offerPastIssuedSerial() {
+    fx::addContainer(QStringLiteral("57/%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("gyomor"), QString());
+    vp::test::MessageLog log;
+    Form42 f;
+    QCOMPARE(fx::edit(&f, "LabeledEdit1")->text(), QStringLiteral("58"));
+    QVERIFY(fx::label(&f, "OfferNote")->text().contains(QStringLiteral("57/")));
+    vp::test::screenshot(&f, QStringLiteral("Form42_offer_past_issued"));
+    issue(&f);
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+    QCOMPARE(containers(), 2);
+    QCOMPARE(counter(), 59);
+    QVERIFY(fx::label(&f, "OfferNote")->isHidden());
   }
 
   // The makers: appended names joined by ", " (the last comma dropped), a typed text kept whole.
@@ -176,18 +261,26 @@ class TestCasingSerials : public QObject {
     QTest::addColumn<QString>("made");
     QTest::addColumn<QString>("useBy");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<bool>("written");
-    QTest::newRow("complete") << "2024-02-10" << "2026-02-10" << "120" << true;
-    QTest::newRow("blank dates") << "" << "" << "120" << false;
-    QTest::newRow("no use-by") << "2024-02-10" << "" << "120" << false;
-    QTest::newRow("impossible day") << "2024-02-30" << "2026-02-10" << "120" << false;
-    QTest::newRow("no quantity") << "2024-02-10" << "2026-02-10" << "" << false;
+    QTest::addColumn<QString>("stored");   // the quantity as stored; empty: refused with `refusal`
+    QTest::addColumn<QString>("refusal");
+    const QString missing = QStringLiteral("Vásárolt tárolónál");
+    const QString notNumber = QStringLiteral("csak szám lehet");
+    QTest::newRow("complete") << "2024-02-10" << "2026-02-10" << "120" << "120" << "";
+    QTest::newRow("decimal comma") << "2024-02-10" << "2026-02-10" << " 12,5 " << "12.5" << "";
+    QTest::newRow("blank dates") << "" << "" << "120" << "" << missing;
+    QTest::newRow("no use-by") << "2024-02-10" << "" << "120" << "" << missing;
+    QTest::newRow("impossible day") << "2024-02-30" << "2026-02-10" << "120" << "" << missing;
+    QTest::newRow("no quantity") << "2024-02-10" << "2026-02-10" << "" << "" << missing;
+    QTest::newRow("quantity in words") << "2024-02-10" << "2026-02-10" << "negyven" << "" << notNumber;
+    QTest::newRow("quantity with a unit") << "2024-02-10" << "2026-02-10" << "40 köteg" << "" << notNumber;
   }
   void boughtIn() {
     QFETCH(QString, made);
     QFETCH(QString, useBy);
     QFETCH(QString, quantity);
-    QFETCH(bool, written);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    const bool written = !stored.isEmpty();
     vp::test::MessageLog log;
     Form42 f;
     f.show();
@@ -207,14 +300,14 @@ class TestCasingSerials : public QObject {
     fx::picker(&f, "DateTimePicker1")->setDate(QDate(2024, 3, 5));
     issue(&f);
     if (!written) {
-      QVERIFY2(log.contains(QStringLiteral("Vásárolt tárolónál")), qPrintable(log.texts()));
+      QVERIFY2(log.contains(refusal), qPrintable(log.texts()));
       QCOMPARE(containers(), 0);
       QCOMPARE(counter(), 57);
       return;
     }
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
     QCOMPARE(fx::scalar(QStringLiteral("SELECT CONCAT_WS('|',sorszam,lezarva,fogyaszthato,db,gyarto,gyartazon) FROM belsorsz")).toString(),
-             QStringLiteral("57/24|%1|%2|120|Farlena s.r.o.|SK-F12").arg(made, useBy));
+             QStringLiteral("57/24|%1|%2|%3|Farlena s.r.o.|SK-F12").arg(made, useBy, stored));
     // The fields hide while the producer stays chosen; they come back only with a new choice.
     QCOMPARE(fx::combo(&f, "ComboBox3")->currentText(), QStringLiteral("Farlena s.r.o."));
     QVERIFY(fx::edit(&f, "Edit2")->isHidden());

@@ -172,8 +172,11 @@ class TestMessenger : public QObject {
     QCOMPARE(f.messages()->rowCount(), 1);
     QCOMPARE(f.messages()->row(0)[4], QStringLiteral("@  Jöhet a következő"));
 
-    QTest::keyClick(f.Edit1, Qt::Key_Return);  // an empty line: the at sign and its blanks alone
-    QCOMPARE(scalar("SELECT message FROM chatdb ORDER BY id DESC LIMIT 1").toString(), QStringLiteral("@  "));
+    QTest::keyClick(f.Edit1, Qt::Key_Return);  // an empty line: the at sign alone, the text's end trimmed
+    QCOMPARE(scalar("SELECT message FROM chatdb ORDER BY id DESC LIMIT 1").toString(), QStringLiteral("@"));
+    QTest::keyClicks(f.Edit1, QStringLiteral("   "));  // blanks only: the same
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    QCOMPARE(scalar("SELECT message FROM chatdb ORDER BY id DESC LIMIT 1").toString(), QStringLiteral("@"));
     QCOMPARE(log.count(), 1);
     vp::test::screenshot(&f, "Form34_messenger");
   }

@@ -4,8 +4,11 @@
 // program's printing at it.
 #pragma once
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <unistd.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -76,7 +79,39 @@ class CupsPeer {
     return fail("cupsd does not answer on port " + QString::number(port_) + log());
   }
 
+  // Adds a queue on the cups-pdf backend (a virtual PDF printer, as the plant's workstations have) that
+  // writes each job as a PDF file "<title>-job_<id>.pdf" into `outDir`. The backend reads a queue's
+  // settings from /etc/cups/cups-pdf-<name>.conf (its one settings folder), written here and removed by
+  // stop() together with the backend's log of the queue; it must run as root, so a scheduler started by
+  // another user cannot drive it: false with the reason then.
+  bool addPdfQueue(const QString& name, const QString& outDir) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
+      return fail("the cups-pdf backend is not installed (printer-driver-cups-pdf)");
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    if (!QFileInfo::exists(ppd)) return fail("the cups-pdf PPD is missing");
+    if (geteuid() != 0) return fail("cups-pdf runs only under a scheduler started as root");
+    QDir().mkpath(outDir);
+    QFile::setPermissions(outDir, QFile::Permissions(0x7777));
+    pdfConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name);
+    pdfLog_ = QStringLiteral("/var/log/cups/cups-pdf-%1_log").arg(name);
+    QFile conf(pdfConf_);
+    if (!conf.open(QIODevice::WriteOnly)) return fail("cannot write " + pdfConf_);
+    conf.write(QStringLiteral("Out %1\nAnonDirName %1\nLabel 1\nUserUMask 0022\n").arg(outDir).toUtf8());
+    conf.close();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/sbin/lpadmin"),
+            {QStringLiteral("-h"), QString::fromUtf8(server_), QStringLiteral("-p"), name, QStringLiteral("-E"),
+             QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"), ppd});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return fail("lpadmin: " + QString::fromUtf8(p.readAll()));
+    return true;
+  }
+
   void stop() {
+    if (!pdfConf_.isEmpty()) QFile::remove(pdfConf_);
+    if (!pdfLog_.isEmpty()) QFile::remove(pdfLog_);
+    pdfConf_.clear();
+    pdfLog_.clear();
     if (proc_.state() == QProcess::NotRunning) return;
     proc_.terminate();
     if (!proc_.waitForFinished(20000)) {
@@ -143,6 +178,8 @@ class CupsPeer {
   QByteArray server_;
   int port_ = 0;
   QString error_;
+  QString pdfConf_;  // the cups-pdf settings of the PDF queue
+  QString pdfLog_;   // and the log the backend keeps for it
 };
 
 }  // namespace vp::test

@@ -24,6 +24,12 @@ QStringList decodeQr(const QString& imagePath);
 QString sourceTemplates();
 // Copies the repository's templates into <programDir>/templates.
 bool installTemplates(const QString& programDir);
+// The PDF's text in content order with every blank and line break taken out: a value broken over the
+// lines of its own box reads whole in it.
+QString pdfTextJoined(const QString& pdfPath);
+// The first place where a word of a PDF runs into another word of its line or out of the page, as
+// "„a” runs into „b”"; empty when there is none.
+QString pdfOverlap(const QString& pdfPath);
 // Saves the first page of a PDF as build/screenshots/<name>.png when screenshots are asked for.
 void pdfScreenshot(const QString& pdfPath, const QString& name, int page = 1);
 

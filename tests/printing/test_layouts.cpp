@@ -124,6 +124,83 @@ class TestLayouts : public QObject {
   }
   void init() { log_.clear(); }
 
+  // No filled field is cut or runs into its neighbour: each layout filled as usual, then its value
+  // fields with the longest values their database columns allow (names and places in words, serials,
+  // codes and plates unbroken); every value is found whole in the PDF, no two words of a line overlap.
+  void longestValuesWhole_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("fields");  // "field=kind:length", kind w (words), u (unbroken), n (number)
+    QTest::newRow("Form11 reception tag")
+        << "Form11"
+        << QStringList{QString::fromLatin1(Form11::Kod) + "=u:20",       QString::fromLatin1(Form11::Nev) + "=w:150",
+                       QString::fromLatin1(Form11::Cim) + "=w:150",      QString::fromLatin1(Form11::Integrator) + "=w:150",
+                       QString::fromLatin1(Form11::Sorszam) + "=u:60",   QString::fromLatin1(Form11::Orvosi) + "=u:20",
+                       QString::fromLatin1(Form11::Box) + "=w:60",       QString::fromLatin1(Form11::Rendszam) + "=u:63",
+                       QString::fromLatin1(Form11::Darab) + "=n:10",     QString::fromLatin1(Form11::Leiras) + "=w:60"};
+    QStringList plates;
+    for (const QString& f : Form13::platesFields()) plates << f + "=u:63";
+    for (const QString& f : Form13::licenceFields()) plates << f + "=u:30";
+    QTest::newRow("Form13 washing certificate") << "Form13" << plates;
+    QTest::newRow("Form45 container label")
+        << "Form45"
+        << QStringList{QString::fromLatin1(Form45::Tartalom) + "=w:150", QString::fromLatin1(Form45::Sorszam) + "=u:20",
+                       QString::fromLatin1(Form45::Mennyiseg) + "=n:20"};
+    QTest::newRow("Form6 commercial document")
+        << "Form6"
+        << QStringList{QString::fromLatin1(Form6::AtadoNev) + "=w:150",     QString::fromLatin1(Form6::AtadoCim) + "=w:150",
+                       QString::fromLatin1(Form6::Tenyeszetkod) + "=u:30",  QString::fromLatin1(Form6::Szallito) + "=w:150",
+                       QString::fromLatin1(Form6::SzallitoNyilv) + "=u:30", QString::fromLatin1(Form6::Rendszam) + "=u:30",
+                       QString::fromLatin1(Form6::Atvevo) + "=w:150",       QString::fromLatin1(Form6::AtvevoNyilv) + "=u:30"};
+    QTest::newRow("Form38 weighbridge ticket")
+        << "Form38"
+        << QStringList{QString::fromLatin1(Form38::Cegnev) + "=w:150",      QString::fromLatin1(Form38::Cim) + "=w:150",
+                       QString::fromLatin1(Form38::Tenyeszetkod) + "=u:30", QString::fromLatin1(Form38::SzallitoCim) + "=w:150",
+                       QString::fromLatin1(Form38::SzallitoNyilv) + "=u:30", QString::fromLatin1(Form38::AtvevoCim) + "=w:150",
+                       QString::fromLatin1(Form38::AtvevoNyilv) + "=u:30",  QString::fromLatin1(Form38::Rendszam) + "=u:30"};
+  }
+  void longestValuesWhole() {
+    QFETCH(QString, layout);
+    QFETCH(QStringList, fields);
+    Layout* l = nullptr;
+    if (layout == u"Form11") fillForm11(false, true), l = &Form11::instance();
+    if (layout == u"Form13") fillForm13(QStringLiteral("2026.12.16.")), l = &Form13::instance();
+    if (layout == u"Form45") fillForm45(), l = &Form45::instance();
+    if (layout == u"Form6") fillForm6(false), l = &Form6::instance();
+    if (layout == u"Form38") fillForm38(), l = &Form38::instance();
+    QVERIFY(l);
+    static const QStringList words{"Kovácsné", "Szabó-Hegedűs", "Mezőkövesd", "Tenyésztő", "Szövetkezet",
+                                   "Hajdúszoboszló", "Kft."};
+    QStringList values;
+    for (const QString& spec : fields) {
+      const QString name = spec.section(u'=', 0, 0);
+      const QChar kind = spec.section(u'=', 1).at(0);
+      const int n = spec.section(u':', 1).toInt();
+      QString v;
+      if (kind == u'w') {
+        for (int i = 0; v.size() < n; ++i) v += (v.isEmpty() ? QString() : QStringLiteral(" ")) + words[i % words.size()];
+        v = v.left(n).trimmed();
+      } else if (kind == u'n') {
+        while (v.size() < n) v += QString::number((v.size() + 1) % 10);
+      } else {
+        v = QStringLiteral("INTRA.EU.9045828");
+        while (v.size() < n) v += QString::number(v.size() % 10);
+        v = v.left(n);
+      }
+      l->setField(name, v);
+      values << v;
+    }
+    const QString pdf = dir_.file(QStringLiteral("longest-%1.pdf").arg(layout));
+    VP_TRY(l->renderPdf(pdf));
+    test::pdfScreenshot(pdf, QStringLiteral("longest_") + layout);
+    const QString text = test::pdfTextJoined(pdf);
+    for (QString v : values) {
+      const QString want = v.remove(QRegularExpression(QStringLiteral("\\s+")));
+      QVERIFY2(text.contains(want), qPrintable(QStringLiteral("%1 not found whole").arg(v)));
+    }
+    const QString overlap = test::pdfOverlap(pdf);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+  }
+
   void registeredLongLived() {
     for (const char* f : {"Form6", "Form11", "Form13", "Form38", "Form45"}) {
       QVERIFY(hasLongLived(QString::fromLatin1(f)));

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QSet>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QtTest>
 
 #include "app/settings.h"
@@ -124,6 +128,87 @@ class TestReport : public QObject {
     QCOMPARE(doc->pageCount(), 1);
     QVERIFY(!doc->pageTexts(0).isEmpty());
     QVERIFY2(doc->warnings().isEmpty(), qPrintable(doc->warnings().join(u'\n')));
+  }
+
+  // No printed value is cut at its column's edge or runs into its neighbour: every shipped template is
+  // printed on a row that holds, in every column it shows, the longest value the database column allows
+  // (serials and plates without a blank, names and localities in words); every value is found whole in
+  // the PDF's text, and no two words of a line overlap or leave the page.
+  void longestValuesWhole_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString& f : QDir(test::sourceTemplates()).entryList({QStringLiteral("*.lrf")}, QDir::Files))
+      QTest::newRow(qPrintable(f)) << f;
+  }
+  void longestValuesWhole() {
+    QFETCH(QString, file);
+    QFile tf(templatePath(file));
+    QVERIFY(tf.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(tf.readAll());
+    QStringList fields;
+    static const QRegularExpression fieldRef(QStringLiteral("frDBDataSet1\\.(?:&quot;|\")([^\"&]+)(?:&quot;|\")"));
+    for (auto m = fieldRef.globalMatch(xml); m.hasNext();) {
+      const QString f = m.next().captured(1);
+      if (!fields.contains(f)) fields << f;
+    }
+    // The column lengths of the schema, by column name (the longest where tables differ).
+    QHash<QString, int> length;
+    QSet<QString> numeric;
+    QSqlQuery q = Connection::zcon().run(QStringLiteral(
+        "SELECT column_name, MAX(character_maximum_length), MAX(data_type IN ('int','bigint','decimal','double')) "
+        "FROM information_schema.columns WHERE table_schema = DATABASE() GROUP BY column_name"));
+    while (q.next()) {
+      length.insert(q.value(0).toString(), q.value(1).toInt());
+      if (q.value(2).toInt()) numeric.insert(q.value(0).toString());
+    }
+    static const QSet<QString> unbroken{"sorsz_intra", "sorszam", "rendszam", "pot", "kod", "hkod", "okod", "asp",
+                                        "szallszla", "szamlaszam", "sorintra"};
+    static const QSet<QString> dates{"datum", "bdatum", "kdatum", "lezarva", "fogyaszthato", "kidatum", "ldatum"};
+    static const QStringList words{"Kovácsné", "Szabó-Hegedűs", "Mezőkövesd", "Tenyésztő", "Szövetkezet",
+                                   "Hajdúszoboszló", "Kft."};
+    const auto value = [&](const QString& f) -> QString {
+      if (dates.contains(f)) return QStringLiteral("2024-12-31");
+      if (f == u"ora" || f == u"erkezes" || f == u"tavozas") return QStringLiteral("23:50");
+      if (f == u"honap") return QStringLiteral("2024-12");
+      if (numeric.contains(f) || f.startsWith(u"SUM(") || f == u"meter") return QStringLiteral("2147483647");
+      const int n = length.value(f, 30) > 0 ? std::min(length.value(f, 30), 255) : 30;
+      if (unbroken.contains(f)) {
+        QString v = QStringLiteral("INTRA.EU.9045828");
+        while (v.size() < n) v += QString::number(v.size() % 10);
+        return v.left(n);
+      }
+      QString v;
+      for (int i = 0; v.size() < n; ++i) v += (v.isEmpty() ? QString() : QStringLiteral(" ")) + words[i % words.size()];
+      v = v.left(n).trimmed();
+      return v;
+    };
+    QStringList select;
+    QStringList shown;
+    for (const QString& f : fields) {
+      const QString v = value(f);
+      select << QStringLiteral("'%1' AS `%2`").arg(v, f);
+      shown << v;
+    }
+    Dataset ds;
+    ds.setSql(select.isEmpty() ? QStringLiteral("SELECT 1 AS x") : QStringLiteral("SELECT ") + select.join(u','));
+    VP_TRY(ds.open());
+    const QString pdf = dir_.file(QStringLiteral("longest-") + file + QStringLiteral(".pdf"));
+    const auto vars = [](const QString& n) -> QString {
+      if (n == u"idoszak" || n == u"datum" || n == u"ev" || n == u"evnap" || n == u"honap") return QStringLiteral("2024-12");
+      if (n == u"bdatum" || n == u"vdatum" || n == u"kdatum" || n == u"adatum" || n == u"bdatum1") return QStringLiteral("2024-12-31");
+      return QStringLiteral("1234567");
+    };
+    QVERIFY2(renderReportToPdf(file, &ds, vars, pdf), qPrintable(log_.texts()));
+    test::pdfScreenshot(pdf, QStringLiteral("longest_") + QFileInfo(file).completeBaseName());
+    // Every value whole (a value broken over lines of its own box is whole once the line breaks go).
+    const QString text = test::pdfTextJoined(pdf);
+    if (!file.startsWith(u"ukobzas"))  // the form to fill in by hand prints no rows
+      for (QString v : shown) {
+        const QString want = v.remove(QRegularExpression(QStringLiteral("\\s+")));
+        QVERIFY2(text.contains(want), qPrintable(QStringLiteral("%1 not found whole in %2").arg(v, file)));
+      }
+    // No word runs into another on its line, none leaves the page.
+    const QString overlap = test::pdfOverlap(pdf);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap + QStringLiteral(" in ") + file));
   }
 
   // A long day list: headings, every row, the variables, the totals and "n. oldal / N" on each page.
