@@ -13,6 +13,7 @@ bench_aim() {
     form2_memory*) echo 2.0 ;;
     report_*) echo 2.0 ;;
     export_*) echo 1.5 ;;
+    upgrade_init_db|backup|restore) echo 1.5 ;;
     trace_*) echo 1.5 ;;
     *) echo "" ;;
   esac

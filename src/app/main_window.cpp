@@ -32,6 +32,7 @@
 #include "app/version.h"
 #include "app/windows.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "db/dataset.h"
 
 static void initShellResources() { Q_INIT_RESOURCE(shell); }
@@ -327,6 +328,9 @@ void Form1::FormCreate(const Startup& startup) {
     Connection& con = Connection::zcon();
     con.close();
     con.open(s.dbParams());  // throws DbError naming the server, port and reason
+    // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
+    // the start before the login, with what to do.
+    checkSchemaAtStart(con);
   }
   QueryPool::instance().resetWiring();
   if (startup.updateCheck) runStartupUpdateCheck(programVersion(), s.config);

@@ -301,7 +301,7 @@ void Form44::BitBtn2Click() {
   d.quantity = quantity;
   d.days = fillDays(con, serial_);
   const QString text = qrText(d);
-  const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
+  const QString bmp = qrCodeBitmapPath();
   // The picture is written aside and moved into place only once the closing has committed: a refused or
   // failed closing leaves the previous QRcode.bmp (and the label's picture) as they were.
   const QImage code = print::qrImage(text);

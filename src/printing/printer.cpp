@@ -170,7 +170,7 @@ void Printer::setCopies(int copies) { copies_ = std::max(1, copies); }
 QString Printer::pdfDir() {
   QString dir = Settings::current().site.value(QStringLiteral("print"), QStringLiteral("pdf_dir")).trimmed();
   if (dir.isEmpty()) return {};
-  if (QDir::isRelativePath(dir)) dir = programFile(dir);
+  dir = userFile(dir);  // a relative folder: the program folder, or the user's own folder of an installation
   return QDir::cleanPath(dir);
 }
 

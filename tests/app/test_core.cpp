@@ -1,7 +1,9 @@
 // The shell's shared pieces: config.ini and the secrets, pick-list files, the column sizing and the
 // query pool's wiring.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -134,6 +136,82 @@ class TestCore : public QObject {
     QCOMPARE(box.count(), 0);
     QCOMPARE(log.errors(), 1);
     QVERIFY2(log.contains(QStringLiteral("nincs.txt")), qPrintable(log.texts()));
+  }
+
+  // Where the program finds its files: beside itself first (a program folder), else the installation's
+  // places worked out from <prefix>/bin.
+  void filePlaces_data() {
+    QTest::addColumn<QString>("exe");        // the executable's folder, under a temporary root
+    QTest::addColumn<QStringList>("make");   // folders ("…/") and files made under the root first
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("settings");   // expected, under the root ("" : the executable's folder)
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("shared");
+    QTest::newRow("package in /usr")
+        << "usr/bin" << QStringList{"usr/share/vezerlopult/templates/"} << true << "etc/vezerlopult/"
+        << "usr/share/vezerlopult/" << "var/lib/vezerlopult/";
+    QTest::newRow("prefix /opt/vp")
+        << "opt/vp/bin" << QStringList{"opt/vp/share/vezerlopult/templates/"} << true << "opt/vp/etc/vezerlopult/"
+        << "opt/vp/share/vezerlopult/" << "opt/vp/var/lib/vezerlopult/";
+    QTest::newRow("config.ini beside the program wins")
+        << "usr/bin" << QStringList{"usr/share/vezerlopult/templates/", "usr/bin/config.ini"} << false << ""
+        << "" << "";
+    QTest::newRow("build tree: templates beside the program")
+        << "build/bin" << QStringList{"build/bin/templates/"} << false << "" << "" << "";
+    QTest::newRow("bin without an installation")
+        << "usr/bin" << QStringList{} << false << "" << "" << "";
+  }
+  void filePlaces() {
+    QFETCH(QString, exe);
+    QFETCH(QStringList, make);
+    QFETCH(bool, installed);
+    QFETCH(QString, settings);
+    QFETCH(QString, data);
+    QFETCH(QString, shared);
+    QTemporaryDir root;
+    const QString r = root.path() + u'/';
+    QVERIFY(QDir().mkpath(r + exe));
+    for (const QString& m : make) {
+      if (m.endsWith(u'/')) {
+        QVERIFY(QDir().mkpath(r + m));
+      } else {
+        QFile f(r + m);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      }
+    }
+    const Places p = placesFor(r + exe);
+    QCOMPARE(p.installed, installed);
+    const auto expected = [&](const QString& rel) -> QString { return rel.isEmpty() ? QString(r + exe + u'/') : QString(r + rel); };
+    QCOMPARE(p.settingsDir, expected(settings));
+    QCOMPARE(p.dataDir, expected(data));
+    QCOMPARE(p.sharedDir, expected(shared));
+    if (installed) {
+      QVERIFY(!p.userDir.startsWith(r) && p.userDir.endsWith(QStringLiteral("/vezerlopult/")));
+      QCOMPARE(messengerNameFile(p), r + shared + QStringLiteral("workstation.ini"));
+    } else {
+      QCOMPARE(p.userDir, r + exe + u'/');
+      QCOMPARE(messengerNameFile(p), r + exe + QStringLiteral("/config.ini"));
+    }
+  }
+
+  // An installed program reads the workstation's own copy of a pick list when there is one, else the copy
+  // shipped with it; a program folder reads its own.
+  void installedPickLists() {
+    QTemporaryDir root;
+    const QString r = root.path() + u'/';
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/bin")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/share/vezerlopult/templates")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/share/vezerlopult/picklists")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("var/lib/vezerlopult")));
+    const Places p = placesFor(r + QStringLiteral("usr/bin"));
+    QVERIFY(p.installed);
+    QCOMPARE(pickListFile(QStringLiteral("b_pot.txt"), p), r + QStringLiteral("usr/share/vezerlopult/picklists/b_pot.txt"));
+    QFile own(pickListWriteFile(QStringLiteral("b_pot.txt"), p));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    QCOMPARE(pickListFile(QStringLiteral("b_pot.txt"), p), r + QStringLiteral("var/lib/vezerlopult/b_pot.txt"));
+    QCOMPARE(pickListFile(QStringLiteral("integrator.txt"), p),
+             r + QStringLiteral("usr/share/vezerlopult/picklists/integrator.txt"));
   }
 
   void columnSizingMatchesMeasuringEveryRow() {

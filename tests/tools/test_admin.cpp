@@ -177,8 +177,8 @@ class TestAdmin : public QObject {
                                    "karbantartas.muvelet varchar(4000) NO"}));
     const Result r = admin({QStringLiteral("init-db")}, {}, env);
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
-    QCOMPARE(types(), (QStringList{"belsorsz.keszito text NO", "karbantartas.hiba mediumtext NO",
-                                   "karbantartas.muvelet mediumtext NO"}));
+    QCOMPARE(types(), (QStringList{"belsorsz.keszito text YES", "karbantartas.hiba mediumtext YES",
+                                   "karbantartas.muvelet mediumtext YES"}));
     QCOMPARE(scalar(QStringLiteral("SELECT MAX(version) FROM schema_version")).toInt(), schemaTargetVersion());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(hiba, '|', muvelet) FROM karbantartas")).toString(),
              QStringLiteral("szivárog|tömítés csere"));
