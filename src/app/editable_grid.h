@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "app/typed_input.h"
 #include "db/connection.h"
 
 class QToolButton;
@@ -190,12 +191,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)
 void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
                 const QString& hint);
 // The hint of a date cell checked with normalisedDate.
-inline QString dateCellHint() { return QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"); }
+inline QString dateCellHint() { return QStringLiteral("valós nap kell ÉÉÉÉ-HH-NN alakban (a 2026.12.01. alak is jó)"); }
 
-// A typed quantity or weight: blanks trimmed, a decimal comma turned into "."; empty when it is not
-// a number.
-QString normalisedNumber(const QString& typed);
-// A typed date: blanks trimmed, kept when it is a real day written YYYY-MM-DD; empty otherwise.
-QString normalisedDate(const QString& typed);
+// normalisedNumber and normalisedDate, the usual checks of such cells: app/typed_input.h.
 
 }  // namespace vp

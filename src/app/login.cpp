@@ -1,5 +1,7 @@
 #include "app/login.h"
 
+#include "app/screen_rules.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,6 +64,7 @@ QString userPhotoUrl(const QString& user) {
 
 Form21::Form21(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form21"));
+  keepOnEscape(this);  // closing the login screen ends the program
   setWindowTitle(QStringLiteral("Bejelentkezés"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/screen_rules.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -143,6 +145,7 @@ Form1* Form1::instance() { return g_instance; }
 
 Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
   initShellResources();
+  installScreenRules();
   g_instance = this;
   buildUi();
   if (!startup.deferRibbon) ensureRibbon();

@@ -1,5 +1,7 @@
 #include "printing/printer.h"
 
+#include "app/filedialogs.h"
+
 #include "app/activation.h"
 
 #include <QDateTime>
@@ -132,10 +134,8 @@ bool makesCopies(const Destination& dest, int copies) {
   return ok;
 }
 
-QString safeName(QString s) {
-  s.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+")), QStringLiteral("_"));
-  return s.isEmpty() ? QStringLiteral("nyomtatas") : s.left(60);
-}
+// The document's Hungarian title, accents kept (the PDF folder and the print queue show it).
+QString safeName(const QString& s) { return files::fileNameFromTitle(s); }
 
 }  // namespace
 
