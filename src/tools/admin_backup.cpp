@@ -229,10 +229,17 @@ BackupSummary writeBackup(const DbParams& params, const QString& fileOrDir, Io& 
   QString file = fileOrDir;
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
   const QString name = QStringLiteral("vezerlopult-%1-%2.sql.gz").arg(params.database, stamp);
+  const bool named = !file.isEmpty() && !QFileInfo(file).isDir() && !file.endsWith(u'/');
   if (file.isEmpty()) file = name;
-  else if (QFileInfo(file).isDir() || file.endsWith(u'/')) file = QDir(file).filePath(name);
+  else if (!named) file = QDir(file).filePath(name);
   QDir().mkpath(QFileInfo(file).absolutePath());
   file = QFileInfo(file).absoluteFilePath();
+  // A name of our own that a backup of the same second already took (init-db run again at once) gets a
+  // number; a file the user named is never overwritten.
+  if (!named) {
+    const QString stem = file.chopped(int(qstrlen(".sql.gz")));
+    for (int n = 2; QFileInfo::exists(file); ++n) file = QStringLiteral("%1-%2.sql.gz").arg(stem).arg(n);
+  }
   if (QFileInfo::exists(file)) throw Error(QStringLiteral("A mentés fájlja már létezik: %1").arg(file));
 
   Connection& con = Connection::zcon();

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/captions.h"
 #include "app/grids.h"
 #include "app/picklists.h"
 #include "app/settings.h"
@@ -228,7 +229,7 @@ class TestCore : public QObject {
     const QFontMetrics cell(grid.font());
     const QFontMetrics head(grid.horizontalHeader()->font());
     for (int c = 0; c < 3; ++c) {
-      int best = head.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
+      int best = head.horizontalAdvance(shownHeader(&grid, c));  // the caption the header shows
       for (int r = 0; r < model.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(model.index(r, c).data().toString()));
       // The header never makes a section narrower than its minimum.
       const int expected = qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
@@ -297,7 +298,7 @@ class TestCore : public QObject {
     auto expectedWidths = [&] {
       QList<int> out;
       for (int c = 0; c < src.columnCount(); ++c) {
-        int best = head.horizontalAdvance(src.headerData(c, Qt::Horizontal).toString());
+        int best = head.horizontalAdvance(shownHeader(&grid, c));
         for (int r = 0; r < src.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(src.index(r, c).data().toString()));
         out << qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
       }

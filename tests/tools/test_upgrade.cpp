@@ -438,6 +438,15 @@ class TestUpgrade : public QObject {
                  b.out.contains(QStringLiteral("20 sor")),
              qPrintable(b.out));
     QCOMPARE(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    // Named by the tool: two backups into one folder within the same second both land; a file the user
+    // named is never overwritten.
+    const QString folder = dir_.file(QStringLiteral("same-second/"));
+    const Result first = admin({QStringLiteral("backup"), folder}, src.database);
+    const Result second = admin({QStringLiteral("backup"), folder}, src.database);
+    QVERIFY2(first.code == 0 && second.code == 0, qPrintable(first.err + second.err));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.sql.gz")}, QDir::Files).size(), 2);
+    const Result again = admin({QStringLiteral("backup"), file}, src.database);
+    QVERIFY2(again.code != 0 && again.err.contains(QStringLiteral("már létezik")), qPrintable(again.out + again.err));
 
     DbParams dst = base_;
     dst.database = base_.database + QStringLiteral("_restored");
