@@ -39,18 +39,6 @@ RibbonCommand cmd(const char* tab, const char* tabCaption, const char* pane, con
   return c;
 }
 
-// Waits until a window shown modally is hidden or destroyed.
-class HideWatcher : public QObject {
- public:
-  explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop_->quit();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QEventLoop* loop_;
-};
 
 }  // namespace
 
@@ -209,29 +197,6 @@ void updateRibbonButtons(QTabWidget* ribbon) {
       b->setEnabled(built);
       b->setToolTip(built ? QString() : QStringLiteral("Ez a képernyő ebben a kiadásban még nem érhető el."));
     }
-  }
-}
-
-void showModal(QWidget* screen) {
-  if (!screen) return;
-  if (auto* d = qobject_cast<QDialog*>(screen)) {
-    d->exec();
-    return;
-  }
-  QPointer<QWidget> guard(screen);
-  const Qt::WindowModality before = screen->windowModality();
-  screen->setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  HideWatcher watcher(&loop);
-  screen->installEventFilter(&watcher);
-  QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
-  screen->show();
-  screen->raise();
-  screen->activateWindow();
-  if (screen->isVisible()) loop.exec(QEventLoop::DialogExec);
-  if (guard) {
-    guard->removeEventFilter(&watcher);
-    guard->setWindowModality(before);
   }
 }
 
