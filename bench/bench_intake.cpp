@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "app/numeric_locale.h"
+#include "app/captions.h"
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     QAbstractItemModel* m = grid->model();
     int differ = 0;
     for (int c = 0; c < m->columnCount(); ++c) {
-      int best = head.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+      int best = head.horizontalAdvance(shownHeader(grid, c));  // the caption the header shows
       for (int r = 0; r < m->rowCount(); ++r) best = std::max(best, cell.horizontalAdvance(m->index(r, c).data().toString()));
       if (std::max(best + 10, grid->horizontalHeader()->minimumSectionSize()) != grid->columnWidth(c)) ++differ;
     }

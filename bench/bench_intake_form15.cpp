@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "app/numeric_locale.h"
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
@@ -40,6 +41,7 @@ QString inlined(const QString& sql, const Params& params) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();  // figures with a decimal point under any locale
   msg::setResponder([](const Message& m, QMessageBox::StandardButtons) {
     std::fprintf(stderr, "message: %s %s\n", qPrintable(m.text), qPrintable(m.detail));
     return QMessageBox::Ok;

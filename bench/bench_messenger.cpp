@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "app/numeric_locale.h"
 #include "app/messages.h"
 #include "app/settings.h"
 #include "bench_support.h"
@@ -78,6 +79,7 @@ Figures measure(Form34& f, Connection& other, int runs) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();  // figures with a decimal point under any locale
   msg::setResponder([](const Message& m, QMessageBox::StandardButtons) {
     std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     return QMessageBox::Ok;

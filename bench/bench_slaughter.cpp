@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/numeric_locale.h"
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
@@ -22,6 +23,7 @@ using namespace vp;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vp::keepCNumericLocale();  // figures with a decimal point under any locale
   msg::setResponder([](const Message& m, QMessageBox::StandardButtons) {
     std::fprintf(stderr, "message: %s %s\n", qPrintable(m.text), qPrintable(m.detail));
     return QMessageBox::Ok;

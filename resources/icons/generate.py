@@ -9,6 +9,7 @@ TAB_COLOURS = {
     "SpkTab2": "#8d6e3f", "SpkTab10": "#2e7d5b", "SpkTab5": "#6a4c93", "SpkTab3": "#1f6fb2",
     "SpkTab4": "#c0622d", "SpkTab12": "#0f8a8a", "SpkTab7": "#b23a48", "SpkTab9": "#a0522d",
     "SpkTab14": "#52677d", "SpkTab13": "#6f8a1f", "SpkTab6": "#2a8fc7", "SpkTab11": "#d08a14",
+    "SpkTab17": "#5d4037",
 }
 
 # White line glyphs on a 48 x 48 tile (stroke 2.6, round ends); "F" marks a filled white shape.
@@ -57,6 +58,7 @@ GLYPHS = {
                     '<path d="M20 30h8M20 33h8M20 36h8"/>',
     "drop": '<path d="M24 8c6 9 11 15 11 21a11 11 0 01-22 0c0-6 5-12 11-21z"/><path d="M18 29a6 6 0 006 6"/>',
     "chat": '<path d="M9 12h30v19H22l-8 7v-7H9z"/><path d="M15 19h18M15 25h12"/>',
+    "history": '<path d="M11 24a13 13 0 1 0 4-9.4"/><path d="M11 9v6h6"/><path d="M24 16v9l6 4"/>',
 }
 
 BUTTONS = [
@@ -77,7 +79,7 @@ BUTTONS = [
     ("SpkLargeButton37", "SpkTab14", "wrench"), ("SpkLargeButton33", "SpkTab13", "number"),
     ("SpkLargeButton34", "SpkTab13", "container"), ("SpkLargeButton35", "SpkTab13", "lock"),
     ("SpkLargeButton39", "SpkTab13", "printer_list"), ("SpkLargeButton13", "SpkTab6", "drop"),
-    ("SpkLargeButton29", "SpkTab11", "chat"),
+    ("SpkLargeButton29", "SpkTab11", "chat"), ("SpkLargeButton52", "SpkTab17", "history"),
 ]
 
 

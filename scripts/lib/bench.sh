@@ -13,7 +13,9 @@ bench_aim() {
     form2_memory*) echo 2.0 ;;
     report_*) echo 2.0 ;;
     export_*) echo 1.5 ;;
+    upgrade_init_db|backup|restore) echo 1.5 ;;
     trace_*) echo 1.5 ;;
+    audit_write_*) echo 1.3 ;;
     *) echo "" ;;
   esac
 }

@@ -9,12 +9,17 @@ mdb_free_port() {
   /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
 }
 
+# mdb_tmpdir DATADIR: the server's own folder for its temporary tables, beside its data. A server deletes
+# every "#sql…" file of its temporary folder when it starts, so servers sharing /tmp would delete each
+# other's live temporary tables: each gets its own.
+mdb_tmpdir() { printf '%s.tmp' "${1%/}"; }
+
 # mdb_init DATADIR: creates the data directory when it is new.
 mdb_init() {
   local dir=$1
   if [ -d "$dir/mysql" ]; then return 0; fi
-  mkdir -p "$dir"
-  mariadb-install-db --no-defaults --datadir="$dir" --user="$(id -un)" \
+  mkdir -p "$dir" "$(mdb_tmpdir "$dir")"
+  mariadb-install-db --no-defaults --datadir="$dir" --tmpdir="$(mdb_tmpdir "$dir")" --user="$(id -un)" \
     --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 || {
       cat "$dir/install.log" >&2; return 1; }
 }
@@ -24,7 +29,9 @@ mdb_start() {
   local dir=$1 port=$2
   local extra=("${@:3}")
   mdb_init "$dir" || return 1
-  mariadbd --no-defaults --datadir="$dir" --socket="$dir/s" --port="$port" --bind-address=127.0.0.1 \
+  mkdir -p "$(mdb_tmpdir "$dir")"
+  mariadbd --no-defaults --datadir="$dir" --tmpdir="$(mdb_tmpdir "$dir")" --socket="$dir/s" --port="$port" \
+    --bind-address=127.0.0.1 \
     --user="$(id -un)" --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
     --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" "${extra[@]}" >/dev/null 2>&1 &
@@ -52,7 +59,7 @@ mdb_running() {
 # mdb_stop DATADIR: stops the server and waits for it to end.
 mdb_stop() {
   local dir=$1
-  [ -f "$dir/server.pid" ] || return 0
+  [ -f "$dir/server.pid" ] || { rm -rf "$(mdb_tmpdir "$dir")"; return 0; }
   local pid
   pid=$(cat "$dir/server.pid")
   if kill -0 "$pid" 2>/dev/null; then
@@ -62,6 +69,7 @@ mdb_stop() {
     kill -9 "$pid" 2>/dev/null || true
   fi
   rm -f "$dir/server.pid"
+  rm -rf "$(mdb_tmpdir "$dir")"
 }
 
 # mdb_sql DATADIR: runs SQL from stdin as the server's root over its socket.

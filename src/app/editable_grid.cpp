@@ -6,7 +6,9 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include "app/captions.h"
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/numbers.h"
@@ -284,6 +287,7 @@ EditableGrid::EditableGrid(QWidget* parent, const QString& name)
   QFont head = font();
   head.setBold(true);
   horizontalHeader()->setFont(head);
+  useCaptions(this);
   setModel(model_);
   model_->setDataSet(own_);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { afterReset(); });
@@ -690,6 +694,36 @@ void EditableGrid::rowLeft(int from, int to) {
   });
 }
 
+namespace {
+RowHistoryHandler& historyHandler() {
+  static RowHistoryHandler h;
+  return h;
+}
+}  // namespace
+
+void setRowHistoryHandler(RowHistoryHandler handler) { historyHandler() = std::move(handler); }
+bool hasRowHistoryHandler() { return bool(historyHandler()); }
+
+void EditableGrid::contextMenuEvent(QContextMenuEvent* e) {
+  const QModelIndex at = indexAt(e->pos());
+  if (at.isValid() && at != currentIndex()) setCurrentIndex(at);
+  const int row = at.isValid() ? at.row() : currentRowIndex();
+  const qint64 id = rowId(row);
+  if (!historyHandler() || table_.isEmpty() || id < 0) {
+    QTableView::contextMenuEvent(e);
+    return;
+  }
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("RowMenu"));
+  QAction* history = menu.addAction(QStringLiteral("Előzmények"));
+  history->setObjectName(QStringLiteral("RowHistory"));
+  const QString table = table_;
+  if (menu.exec(e->globalPos()) == history) {
+    guarded(this, [&] { historyHandler()(this, table, id); });
+  }
+  e->accept();
+}
+
 void EditableGrid::afterReset() {
   const int id = model_->idColumn();
   for (int c = 0; c < model_->columnCount(); ++c) setColumnHidden(c, c == id);
@@ -913,8 +947,9 @@ class CheckedCellDelegate : public QStyledItemDelegate {
     if (stored.isEmpty()) {
       // Refused: the cell keeps its value, and says why once the editor has closed.
       if (e->text() == index.data(Qt::EditRole).toString()) return;
-      const QString why = QStringLiteral("„%1” itt nem fogadható el: %2. A cella megtartotta a korábbi értékét.")
-                              .arg(e->text().trimmed(), hint_);
+      const QString column = columnCaption(model->headerData(index.column(), Qt::Horizontal).toString());
+      const QString why = QStringLiteral("A(z) „%3” oszlopban „%1” nem fogadható el: %2. A cella megtartotta a korábbi értékét.")
+                              .arg(e->text().trimmed(), hint_, column);
       QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
       QTimer::singleShot(0, view, [view, why] { guarded(view, [&] { msg::warning(why, view); }); });
       return;
@@ -948,20 +983,5 @@ void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QS
   place();
   QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, place);
 }
-
-QString normalisedNumber(const QString& typed) {
-  QString t = typed.trimmed();
-  t.replace(u',', u'.');
-  static const QRegularExpression number(QStringLiteral("^\\d{1,15}(\\.\\d{1,6})?$"));
-  return number.match(t).hasMatch() ? t : QString();
-}
-
-QString normalisedDate(const QString& typed) {
-  const QString t = typed.trimmed();
-  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  if (!form.match(t).hasMatch()) return {};
-  return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid() ? t : QString();
-}
-
 
 }  // namespace vp

@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "app/typed_input.h"
 #include "db/connection.h"
 
 class QToolButton;
@@ -118,6 +119,8 @@ class EditableGrid : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* e) override;
+  // The row's context menu: "Előzmények" (the row's history in the change log).
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  public:
   using QTableView::edit;
@@ -151,6 +154,12 @@ class EditableGrid : public QTableView {
   bool busy_ = false;
 };
 
+// What the entry "Előzmények" of a row's context menu opens: the change log's history of that row of the
+// grid's table. The change log's screens set it once; without it the menu has no such entry.
+using RowHistoryHandler = std::function<void(QWidget* from, const QString& table, qint64 id)>;
+void setRowHistoryHandler(RowHistoryHandler handler);
+bool hasRowHistoryHandler();
+
 // The navigator of an editable grid: a row of (or, vertical, a column of) small buttons, a subset chosen
 // per screen. Buttons are named <navigator name><Button> (DBNavigator1Insert, DBNavigator1Post, …) and
 // enabled by the grid's state.
@@ -182,12 +191,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)
 void checkCells(EditableGrid* grid, const QStringList& columns, std::function<QString(const QString&)> check,
                 const QString& hint);
 // The hint of a date cell checked with normalisedDate.
-inline QString dateCellHint() { return QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"); }
+inline QString dateCellHint() { return QStringLiteral("valós nap kell ÉÉÉÉ-HH-NN alakban (a 2026.12.01. alak is jó)"); }
 
-// A typed quantity or weight: blanks trimmed, a decimal comma turned into "."; empty when it is not
-// a number.
-QString normalisedNumber(const QString& typed);
-// A typed date: blanks trimmed, kept when it is a real day written YYYY-MM-DD; empty otherwise.
-QString normalisedDate(const QString& typed);
+// normalisedNumber and normalisedDate, the usual checks of such cells: app/typed_input.h.
 
 }  // namespace vp

@@ -44,4 +44,26 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
   return ask(Request{Mode::Open, caption, directory, {}, filter}, parent);
 }
 
+QString fileNameFromTitle(const QString& title) {
+  QString out;
+  out.reserve(title.size());
+  bool blank = false;
+  for (QChar c : title) {
+    if (c.isSpace()) {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.isEmpty()) out += u' ';
+    blank = false;
+    const bool refused = c.unicode() < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
+                         c == u'"' || c == u'<' || c == u'>' || c == u'|' || c.category() == QChar::Other_Control ||
+                         c.isSurrogate();
+    out += refused ? QChar(u'-') : c;
+  }
+  out = out.left(80);
+  while (!out.isEmpty() && (out.endsWith(u'.') || out.endsWith(u' '))) out.chop(1);
+  while (!out.isEmpty() && (out.startsWith(u'.') || out.startsWith(u' '))) out.remove(0, 1);
+  return out.isEmpty() ? QStringLiteral("nyomtatas") : out;
+}
+
 }  // namespace vp::files

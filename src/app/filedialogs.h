@@ -24,6 +24,12 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& def
                      const QString& directory = {});
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& directory = {});
 
+// A file name (without folder and extension) made of a document's title: the title as it is, accents
+// and blanks kept, with only what file systems refuse (\ / : * ? " < > | and control characters) turned
+// into "-", runs of blanks made one, no dot or blank at either end, at most 80 characters;
+// "nyomtatas" for a title that leaves nothing.
+QString fileNameFromTitle(const QString& title);
+
 // Who answers instead of the user (tests); an empty one brings back the real dialogs.
 using Responder = std::function<QString(const Request&)>;
 void setResponder(Responder r);

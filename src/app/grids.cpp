@@ -21,12 +21,16 @@
 #include <unordered_set>
 #include <vector>
 #include <QTableView>
+#include <QAction>
 
+#include "app/captions.h"
+#include "app/messages.h"
 #include "db/dataset.h"
 
 namespace vp {
 
 void bindGrid(QTableView* grid, DataSource* source) {
+  useCaptions(grid);
   grid->setModel(source);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -378,6 +382,7 @@ class AheadSizer final : public Dataset::FetchWatcher {
 void sizeGrid(QTableView* grid, const std::vector<int>& known) {
   QAbstractItemModel* model = grid->model();
   if (!model) return;
+  useCaptions(grid);
   const QFont cellFont = grid->font();
   const QFontMetrics headFm(grid->horizontalHeader()->font());
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
@@ -392,7 +397,7 @@ void sizeGrid(QTableView* grid, const std::vector<int>& known) {
   std::vector<int> widths(size_t(std::max(cols, 0)));
   std::vector<int> left;  // the columns still to measure
   for (int c = 0; c < cols; ++c) {
-    widths[size_t(c)] = headFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
+    widths[size_t(c)] = headFm.horizontalAdvance(shownHeader(grid, c));
     if (known.size() == size_t(cols) && known[size_t(c)] >= 0) widths[size_t(c)] = std::max(widths[size_t(c)], known[size_t(c)]);
     else left.push_back(c);
   }
@@ -435,6 +440,19 @@ void openAndSize(Dataset* ds, QTableView* grid) {
     ds->open();
   }
   sizeGrid(grid, known);
+}
+
+QAction* addRowAction(QTableView* grid, const QString& name, const QString& text, std::function<void(int row)> act) {
+  auto* a = new QAction(text, grid);
+  a->setObjectName(name);
+  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  grid->addAction(a);
+  QObject::connect(a, &QAction::triggered, grid, [grid, act = std::move(act)] {
+    const QModelIndex at = grid->currentIndex();
+    if (!at.isValid() || !grid->model() || at.row() >= grid->model()->rowCount()) return;
+    guarded(grid->window(), [&] { act(at.row()); });
+  });
+  return a;
 }
 
 }  // namespace vp

@@ -1,6 +1,10 @@
 // Grid helpers shared by every screen: showing a data source in a grid and sizing its columns.
 #pragma once
 
+#include <functional>
+
+class QAction;
+class QString;
 class QTableView;
 
 namespace vp {
@@ -21,5 +25,10 @@ void sizeColumns(QTableView* grid);
 // does, a long list measured on a second thread while its rows arrive. The grid shows the dataset
 // already (through its data source).
 void openAndSize(Dataset* ds, QTableView* grid);
+
+// A command on a row of the list, offered by the row's context menu (right click): for example
+// printing a record's paper again. The action (named `name`, so tests find it) acts on the row under the
+// cursor; what it throws is shown in the default error dialog.
+QAction* addRowAction(QTableView* grid, const QString& name, const QString& text, std::function<void(int row)> act);
 
 }  // namespace vp

@@ -1,5 +1,7 @@
 #include "app/login.h"
 
+#include "app/screen_rules.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/update.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -61,6 +64,7 @@ QString userPhotoUrl(const QString& user) {
 
 Form21::Form21(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form21"));
+  keepOnEscape(this);  // closing the login screen ends the program
   setWindowTitle(QStringLiteral("Bejelentkezés"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -203,6 +207,8 @@ bool Form21::login() {
     msg::warning(QStringLiteral("Hibás  jelszó!"), this);
     return false;
   }
+  // From here on the change log names this user for the workstation's changes.
+  identifyWorkstation(Connection::zcon(), user_);
   if (!hashed) {
     const QString hash = hashPassword(typed);
     Connection::zcon().execute(QStringLiteral("UPDATE login SET password=:ppassword WHERE user=:puser"),

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/screen_rules.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -26,10 +28,12 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/shell_widgets.h"
+#include "app/startup.h"
 #include "app/update.h"
 #include "app/version.h"
 #include "app/windows.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "db/dataset.h"
 
 static void initShellResources() { Q_INIT_RESOURCE(shell); }
@@ -141,6 +145,7 @@ Form1* Form1::instance() { return g_instance; }
 
 Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
   initShellResources();
+  installScreenRules();
   g_instance = this;
   buildUi();
   if (!startup.deferRibbon) ensureRibbon();
@@ -323,7 +328,11 @@ void Form1::FormCreate(const Startup& startup) {
   if (startup.connect) {
     Connection& con = Connection::zcon();
     con.close();
+    identifyWorkstation(con);
     con.open(s.dbParams());  // throws DbError naming the server, port and reason
+    // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
+    // the start before the login, with what to do.
+    checkSchemaAtStart(con);
   }
   QueryPool::instance().resetWiring();
   if (startup.updateCheck) runStartupUpdateCheck(programVersion(), s.config);

@@ -43,6 +43,8 @@ QMessageBox::StandardButton show(const Message& m, QMessageBox::StandardButtons 
   if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Igen"));
   if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Nem"));
   if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Mégse"));
+  if (m.defaultButton != QMessageBox::NoButton && box.button(m.defaultButton)) box.setDefaultButton(m.defaultButton);
+  if (box.button(QMessageBox::No)) box.setEscapeButton(QMessageBox::No);
   if (!m.detail.isEmpty()) {
     box.setDetailedText(m.detail);
     for (QAbstractButton* b : box.buttons())
@@ -60,8 +62,9 @@ void warning(const QString& text, QWidget* parent, const QString& title) {
 }
 
 bool ask(const QString& text, QWidget* parent, const QString& title) {
-  return show(Message{Message::Question, title, text, {}}, QMessageBox::Yes | QMessageBox::No, parent) ==
-         QMessageBox::Yes;
+  Message m{Message::Question, title, text, {}};
+  m.defaultButton = QMessageBox::No;
+  return show(m, QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
 }
 
 }  // namespace msg

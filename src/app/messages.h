@@ -16,6 +16,9 @@ struct Message {
   QString title;
   QString text;
   QString detail;  // the technical detail of an error
+  // The button Enter presses (NoButton: the box's own choice). Every question defaults to "Nem", so
+  // that an Enter pressed without reading deletes or empties nothing.
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 namespace msg {
@@ -25,7 +28,7 @@ QMessageBox::StandardButton show(const Message& m, QMessageBox::StandardButtons 
                                  QWidget* parent = nullptr);
 void info(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 void warning(const QString& text, QWidget* parent = nullptr, const QString& title = {});
-// A Yes/No question; true for "Igen".
+// A Yes/No question; true for "Igen". "Nem" is the default button (Enter answers it; Escape too).
 bool ask(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 
 // Who answers instead of the user (tests): gets the message and the buttons offered, returns the button.

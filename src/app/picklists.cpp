@@ -21,7 +21,7 @@ QStringList parsePickList(const QByteArray& bytes) {
 
 bool loadPickList(const QString& fileName, QComboBox* box, bool selectFirst) {
   box->clear();
-  const QString path = programFile(fileName);
+  const QString path = pickListFile(fileName);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     showError(QStringLiteral("A(z) „%1” listafájl nem nyitható meg.").arg(QDir::toNativeSeparators(path)),

@@ -39,18 +39,6 @@ RibbonCommand cmd(const char* tab, const char* tabCaption, const char* pane, con
   return c;
 }
 
-// Waits until a window shown modally is hidden or destroyed.
-class HideWatcher : public QObject {
- public:
-  explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop_->quit();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QEventLoop* loop_;
-};
 
 }  // namespace
 
@@ -127,6 +115,9 @@ const std::vector<RibbonCommand>& ribbonCommands() {
         " -= Nemzetközi - Belföldi mosási igazolás =- "),
     cmd("SpkTab11", "Üzenetküldő", "SpkPane33", "Üzenetek", "SpkLargeButton29", "Belépés", "Form34", P::NewModal,
         "Egy rém egyszerű Üzenetküldő"),
+    // The change log of every record table: level 0 only.
+    cmd("SpkTab17", "Változásnapló", "SpkPane37", "Változások", "SpkLargeButton52", "Változásnapló", "Form71",
+        P::NewModal, "Változásnapló"),
   };
   // clang-format on
   return table;
@@ -209,29 +200,6 @@ void updateRibbonButtons(QTabWidget* ribbon) {
   }
 }
 
-void showModal(QWidget* screen) {
-  if (!screen) return;
-  if (auto* d = qobject_cast<QDialog*>(screen)) {
-    d->exec();
-    return;
-  }
-  QPointer<QWidget> guard(screen);
-  const Qt::WindowModality before = screen->windowModality();
-  screen->setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  HideWatcher watcher(&loop);
-  screen->installEventFilter(&watcher);
-  QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
-  screen->show();
-  screen->raise();
-  screen->activateWindow();
-  if (screen->isVisible()) loop.exec(QEventLoop::DialogExec);
-  if (guard) {
-    guard->removeEventFilter(&watcher);
-    guard->setWindowModality(before);
-  }
-}
-
 void runRibbonCommand(const RibbonCommand& c) {
   const bool reused = c.pattern == ScreenPattern::ReusedModal || c.pattern == ScreenPattern::ReusedModeless;
   QWidget* w = reused ? longLived(c.form) : createScreen(c.form);
@@ -257,7 +225,8 @@ QStringList hiddenByLevel(const QString& level, bool* ok) {
   static const QStringList allTabs = {
       QStringLiteral("SpkTab2"),  QStringLiteral("SpkTab10"), QStringLiteral("SpkTab5"),  QStringLiteral("SpkTab3"),
       QStringLiteral("SpkTab4"),  QStringLiteral("SpkTab12"), QStringLiteral("SpkTab7"),  QStringLiteral("SpkTab9"),
-      QStringLiteral("SpkTab14"), QStringLiteral("SpkTab13"), QStringLiteral("SpkTab6"),  QStringLiteral("SpkTab11")};
+      QStringLiteral("SpkTab14"), QStringLiteral("SpkTab13"), QStringLiteral("SpkTab6"),  QStringLiteral("SpkTab11"),
+      QStringLiteral("SpkTab17")};
   auto allBut = [](const QString& keep) {
     QStringList l = allTabs;
     l.removeAll(keep);
@@ -265,10 +234,12 @@ QStringList hiddenByLevel(const QString& level, bool* ok) {
   };
   if (ok) *ok = true;
   if (level == u"0") return {};
-  if (level == u"1") return {"SpkTab4", "SpkTab9", "SpkPane20", "SpkPane27"};
-  if (level == u"2") return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkPane27"};
+  // The change log (SpkTab17) is for level 0 alone.
+  if (level == u"1") return {"SpkTab4", "SpkTab9", "SpkPane20", "SpkPane27", "SpkTab17"};
+  if (level == u"2") return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkPane27", "SpkTab17"};
   if (level == u"3")
-    return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab9", "SpkTab13", "SpkTab14", "SpkPane15", "SpkPane20", "SpkPane27"};
+    return {"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab9", "SpkTab13", "SpkTab14", "SpkPane15", "SpkPane20", "SpkPane27",
+            "SpkTab17"};
   if (level == u"4") return allBut(QStringLiteral("SpkTab14"));
   if (level == u"5") return allBut(QStringLiteral("SpkTab13"));
   if (ok) *ok = false;

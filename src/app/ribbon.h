@@ -2,6 +2,8 @@
 // The whole ribbon is one table; a button is usable exactly when a subsystem has registered its screen.
 #pragma once
 
+#include "app/modal.h"
+
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,6 @@ void buildRibbon(QTabWidget* ribbon);
 void updateRibbonButtons(QTabWidget* ribbon);
 // Opens the command's screen the way the table says: sets caption and banner, shows it.
 void runRibbonCommand(const RibbonCommand& c);
-// Shows a screen modally whether it is a dialog or a plain window, until it is closed.
-void showModal(QWidget* screen);
 
 // The object names of the tabs and panes that a login level hides; empty for "0". A level outside
 // "0" … "5" has no entry (ok = false).

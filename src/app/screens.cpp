@@ -1,5 +1,7 @@
 #include "app/screens.h"
 
+#include "app/screen_rules.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QTimer>
@@ -20,7 +22,10 @@ QHash<QString, ScreenFactory>& longLivedFactories() {
 }
 }  // namespace
 
-void registerScreen(const QString& form, ScreenFactory factory) { factories().insert(form, std::move(factory)); }
+void registerScreen(const QString& form, ScreenFactory factory) {
+  installScreenRules();
+  factories().insert(form, std::move(factory));
+}
 bool hasScreen(const QString& form) { return factories().contains(form) || longLivedFactories().contains(form); }
 
 QWidget* createScreen(const QString& form) {
@@ -30,6 +35,7 @@ QWidget* createScreen(const QString& form) {
 }
 
 void registerLongLived(const QString& form, ScreenFactory instance) {
+  installScreenRules();
   longLivedFactories().insert(form, std::move(instance));
 }
 bool hasLongLived(const QString& form) { return longLivedFactories().contains(form); }

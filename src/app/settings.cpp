@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include "db/errors.h"
@@ -129,6 +130,76 @@ QString programDir() {
 
 QString programFile(const QString& name) { return programDir() + name; }
 
+namespace {
+QString withSlash(QString dir) {
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}
+Places folderPlaces(const QString& dir) {
+  const QString d = withSlash(dir);
+  return Places{false, d, d, d, d, d};
+}
+}  // namespace
+
+Places placesFor(const QString& exeDir) {
+  const QDir exe(exeDir);
+  // Beside itself first: a program folder keeps everything, as it always has.
+  if (exe.exists(QStringLiteral("config.ini")) || exe.exists(QStringLiteral("templates"))) return folderPlaces(exeDir);
+  const QString prefix = QDir::cleanPath(exe.absolutePath() + QStringLiteral("/.."));
+  const QString data = prefix + QStringLiteral("/share/vezerlopult/");
+  if (QDir(exe.absolutePath()).dirName() != u"bin" || !QFileInfo(data + QStringLiteral("templates")).isDir())
+    return folderPlaces(exeDir);
+  // The file-system hierarchy's rule: the settings and state of a .../usr installation are beside that usr
+  // (/usr → /etc, /var), those of any other prefix (/usr/local, /opt/x) under the prefix itself.
+  const QString base = prefix.endsWith(QStringLiteral("/usr")) ? prefix.chopped(4) : prefix;
+  Places p;
+  p.installed = true;
+  p.settingsDir = base + QStringLiteral("/etc/vezerlopult/");
+  p.dataDir = data;
+  p.sharedDir = base + QStringLiteral("/var/lib/vezerlopult/");
+  p.userDir = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("vezerlopult/");
+  p.cacheDir = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) + QStringLiteral("vezerlopult/");
+  return p;
+}
+
+Places places() {
+  if (qEnvironmentVariableIsSet("VEZERLOPULT_PROGRAM_DIR") && !qEnvironmentVariableIsEmpty("VEZERLOPULT_PROGRAM_DIR"))
+    return folderPlaces(programDir());
+  return placesFor(programDir());
+}
+
+QString settingsFile(const QString& name) { return places().settingsDir + name; }
+
+QString dataFile(const QString& name) { return places().dataDir + name; }
+
+QString pickListFile(const QString& name, const Places& p) {
+  if (!p.installed) return p.dataDir + name;
+  const QString own = p.sharedDir + name;
+  return QFileInfo::exists(own) ? own : p.dataDir + QStringLiteral("picklists/") + name;
+}
+
+QString pickListWriteFile(const QString& name, const Places& where) { return where.sharedDir + name; }
+
+QString messengerNameFile(const Places& p) {
+  return p.installed ? p.sharedDir + QStringLiteral("workstation.ini") : p.settingsDir + QStringLiteral("config.ini");
+}
+
+QString userFile(const QString& name) {
+  if (!QDir::isRelativePath(name)) return name;
+  return places().userDir + name;
+}
+
+QString qrCodeBitmapPath() {
+  const QString dir = places().userDir;
+  QDir().mkpath(dir);
+  return dir + QStringLiteral("QRcode.bmp");
+}
+
+QString updateFolder() {
+  const Places p = places();
+  return (p.installed ? p.cacheDir : p.dataDir) + QStringLiteral("Update/");
+}
+
 Settings& Settings::current() {
   static Settings* s = [] {
     auto* n = new Settings;
@@ -139,16 +210,21 @@ Settings& Settings::current() {
 }
 
 void Settings::reload() {
-  config = Config::read(programFile(QStringLiteral("config.ini")));
-  site = IniFile(programFile(QStringLiteral("site.ini")));
-  secretsPath_ = programFile(QStringLiteral("secrets.ini"));
+  config = Config::read(settingsFile(QStringLiteral("config.ini")));
+  if (places().installed)
+    config.chat_username = IniFile(messengerNameFile()).value(QStringLiteral("CHAT"), QStringLiteral("username"));
+  site = IniFile(settingsFile(QStringLiteral("site.ini")));
+  secretsPath_ = settingsFile(QStringLiteral("secrets.ini"));
 }
 
 void checkPrivateFile(const QString& path) {
   const QFileInfo fi(path);
   if (!fi.exists()) return;
   const auto perms = fi.permissions();
-  if (perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
+  // Group read is the installation's way (root:vezerlopult 0640): only the program's own group may read.
+  const bool groupReadAllowed = fi.group() == u"vezerlopult";
+  if ((perms & (QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)) ||
+      ((perms & QFileDevice::ReadGroup) && !groupReadAllowed)) {
     throw Error(QStringLiteral("A jelszavakat tartalmazó „%1” fájlt más felhasználók is olvashatják; "
                                "a program nem használja. Állítsa a jogosultságát 600-ra (chmod 600).")
                     .arg(path),
@@ -161,6 +237,14 @@ QString Settings::secret(const QString& key) const {
   if (qEnvironmentVariableIsSet(envName.constData())) return qEnvironmentVariable(envName.constData());
   if (!QFileInfo::exists(secretsPath_)) return {};
   checkPrivateFile(secretsPath_);
+  if (!QFileInfo(secretsPath_).isReadable()) {
+    // The installation's secrets.ini is for root and the vezerlopult group only.
+    throw Error(QStringLiteral("A jelszavakat tartalmazó „%1” fájl ennek a felhasználónak nem olvasható. A programot a "
+                               "vezerlopult csoport tagjai futtathatják (a rendszergazda: adduser FELHASZNÁLÓ "
+                               "vezerlopult, utána újra be kell jelentkezni).")
+                    .arg(secretsPath_),
+                QStringLiteral("%1 is not readable").arg(secretsPath_));
+  }
   return IniFile(secretsPath_).value(QStringLiteral("secrets"), key);
 }
 

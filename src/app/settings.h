@@ -1,5 +1,6 @@
 // The installation's settings: config.ini (the database address and the update channel), site.ini (the
-// other installation settings) and secrets.ini (passwords), all in the program folder.
+// other installation settings) and secrets.ini (passwords), in the program folder or, for an installed
+// program, in /etc/vezerlopult; and the places of the program's other files.
 #pragma once
 
 #include <QString>
@@ -52,6 +53,45 @@ QString programDir();
 // programDir() + name
 QString programFile(const QString& name);
 
+// Where the program finds and writes its files. The program looks beside itself first: a program folder
+// (VEZERLOPULT_PROGRAM_DIR, or config.ini or templates/ beside the executable: the build tree, scripts/run)
+// holds everything, as it always has. Otherwise, when the executable stands in <prefix>/bin of an
+// installation (the Debian package: /usr/bin), the installation's places are used:
+//   settings (config.ini, site.ini, secrets.ini)  /etc/vezerlopult/            (<prefix>/etc/vezerlopult/ unless
+//                                                                              the prefix is a .../usr)
+//   templates, default pick lists                 <prefix>/share/vezerlopult/
+//   shared run-time files of the workstation      /var/lib/vezerlopult/        (the pick lists the screens extend,
+//                                                                              the messenger name)
+//   per-user run-time files                       $XDG_DATA_HOME/vezerlopult/  (QRcode.bmp, a relative PDF folder)
+//   per-user downloads                            $XDG_CACHE_HOME/vezerlopult/ (the Update folder)
+struct Places {
+  bool installed = false;  // false: a program folder
+  QString settingsDir, dataDir, sharedDir, userDir, cacheDir;  // each ends with "/"
+};
+// The places of this run (worked out on every call: tests change VEZERLOPULT_PROGRAM_DIR and HOME).
+Places places();
+// The same for an executable in `exeDir` (what places() uses with the running executable's folder).
+Places placesFor(const QString& exeDir);
+
+// config.ini, site.ini or secrets.ini of this installation.
+QString settingsFile(const QString& name);
+// A file shipped with the program: "templates/<file>".
+QString dataFile(const QString& name);
+// The pick-list file to read: the workstation's own copy (which the plant's IT or a screen may have extended)
+// when there is one, else the copy shipped with the program.
+QString pickListFile(const QString& name, const Places& where = places());
+// Where a changed pick list is written (shared by everyone at the workstation).
+QString pickListWriteFile(const QString& name, const Places& where = places());
+// The file that keeps the workstation's messenger name ([CHAT] username): config.ini in a program folder,
+// the shared workstation.ini in an installation (its /etc files are not the users' to write).
+QString messengerNameFile(const Places& where = places());
+// The container label's QR picture (QRcode.bmp), written at every container closing; its folder exists.
+QString qrCodeBitmapPath();
+// A per-user run-time file or folder (e.g. a relative [print] pdf_dir); an absolute path stays as it is.
+QString userFile(const QString& name);
+// The local Update folder (ends with "/"), where the start-up check downloads the update files.
+QString updateFolder();
+
 class Settings {
  public:
   // The settings of this run, read from the program folder on first use.
@@ -75,7 +115,8 @@ class Settings {
   QString secretsPath_;
 };
 
-// Fails with Error when the file can be read by group or others.
+// Fails with Error when the file can be read by others, written by group or others, or read by a group other
+// than the installation's "vezerlopult" group (secrets.ini in /etc/vezerlopult is root:vezerlopult 0640).
 void checkPrivateFile(const QString& path);
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSysInfo>
 #include <QTranslator>
 
 #include "app/messages.h"
@@ -27,8 +28,18 @@ void initApplication(QApplication& app) {
 bool connectDatabase() {
   return guarded(nullptr, [] {
     const DbParams p = Settings::current().dbParams();
+    identifyWorkstation(Connection::zcon());
     Connection::zcon().open(p);
   });
+}
+
+void identifyWorkstation(Connection& con, const QString& user) {
+  SessionIdentity id;
+  id.user = user;
+  id.host = QSysInfo::machineHostName();
+  id.station = Settings::current().config.chat_username;
+  id.source = QStringLiteral("program");
+  con.setIdentity(id);
 }
 
 }  // namespace vp

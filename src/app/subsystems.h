@@ -14,5 +14,6 @@ void registerByproductsScreens();
 void registerCasingsScreens();
 void registerMaintenanceScreens();
 void registerTraceScreens();
+void registerAuditScreens();
 }  // namespace vp
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,10 +29,13 @@
 
 namespace vp {
 
-UpdateFiles UpdateFiles::fromConfig(const Config& c) {
+UpdateFiles UpdateFiles::fromConfig(const Config& c) { return fromConfig(c, places()); }
+
+UpdateFiles UpdateFiles::fromConfig(const Config& c, const Places& where) {
   UpdateFiles f;
-  f.folder = programFile(QStringLiteral("Update/"));
-  const QString installer = c.appsetup + u'_' + c.platform + QStringLiteral(".exe");
+  f.folder = (where.installed ? where.cacheDir : where.dataDir) + QStringLiteral("Update/");
+  f.package = where.installed;
+  const QString installer = c.appsetup + u'_' + c.platform + (f.package ? QStringLiteral(".deb") : QStringLiteral(".exe"));
   f.versionFile = f.folder + c.appver;
   f.installerFile = f.folder + installer;
   f.newsFile = f.folder + QStringLiteral("whatsnew.txt");
@@ -104,7 +109,7 @@ UpdateCheck runStartupUpdateCheck(const QString& runningVersion, const Config& c
 }
 
 bool updateWaiting(const QString& runningVersion) {
-  const Config c = Config::read(programFile(QStringLiteral("config.ini")));
+  const Config c = Config::read(settingsFile(QStringLiteral("config.ini")));
   if (c.appver.isEmpty()) return false;
   return isNewerVersion(readOfferedVersion(UpdateFiles::fromConfig(c).versionFile), runningVersion);
 }
@@ -223,8 +228,62 @@ QString verifiedInstallerCopy(const QString& installerFile, const QString& signa
                     copy + QStringLiteral(": ") + out.errorString());
   out.close();
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // The signature goes beside the copy: whoever installs the copy (vezerlopult-admin update-install, as
+  // root) checks it once more.
+  QFile sigIn(signatureFile);
+  QFile sigOut(copy + QStringLiteral(".sig"));
+  if (!sigIn.open(QIODevice::ReadOnly) || !sigOut.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+      sigOut.write(sigIn.read(4096)) < 0 || !sigOut.flush())
+    throw FileError(QStringLiteral("A telepítő nem indítható el: nem írható az ideiglenes mappába."), sigOut.fileName());
   folder.setAutoRemove(false);  // the installer runs from it after this program has ended
   return copy;
+}
+
+// --- Installing a Debian package ------------------------------------------------------------------
+
+QString manualInstallCommand(const QString& verifiedPackage, const QString& adminProgram) {
+  return QStringLiteral("sudo ") + adminProgram + QStringLiteral(" update-install ") + verifiedPackage;
+}
+
+bool installUpdatePackage(const QString& verifiedPackage, const QString& adminProgram, QWidget* parent) {
+  const QString byHand =
+      QStringLiteral("A frissítés telepítéséhez rendszergazdai jogosultság kell. Kérje meg a rendszergazdát, hogy "
+                     "futtassa ezt a parancsot (a csomag aláírását a parancs újra ellenőrzi):\n\n") +
+      manualInstallCommand(verifiedPackage, adminProgram) +
+      QStringLiteral("\n\nA telepítés után indítsa újra a programot.");
+  const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+  if (pkexec.isEmpty() || !QFileInfo(adminProgram).isExecutable()) {
+    msg::warning(byHand, parent, QStringLiteral("Frissítés"));
+    return false;
+  }
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  p.start(pkexec, {adminProgram, QStringLiteral("update-install"), verifiedPackage});
+  const bool started = p.waitForStarted(10000);
+  // The privilege prompt and the package manager take as long as they take; nothing else runs meanwhile.
+  if (started) p.waitForFinished(-1);
+  QGuiApplication::restoreOverrideCursor();
+  const QString output = QString::fromLocal8Bit(p.readAll()).trimmed();
+  if (!started || p.exitStatus() != QProcess::NormalExit) {
+    msg::warning(byHand, parent, QStringLiteral("Frissítés"));
+    return false;
+  }
+  switch (p.exitCode()) {
+    case 0:
+      msg::info(QStringLiteral("A frissítés települt. A program most kilép; indítsa el újra."), parent,
+                QStringLiteral("Frissítés"));
+      return true;
+    case 126:  // the prompt was dismissed
+    case 127:  // not authorised, or no prompt could be shown
+      msg::warning(byHand, parent, QStringLiteral("Frissítés"));
+      return false;
+    default:
+      msg::warning(QStringLiteral("A frissítés telepítése nem sikerült; a program a régi verzióval fut tovább.\n\n") +
+                       output.right(1500),
+                   parent, QStringLiteral("Frissítés"));
+      return false;
+  }
 }
 
 // --- Form52 --------------------------------------------------------------------------------------
@@ -304,10 +363,11 @@ Form52::Form52(QWidget* parent) : QDialog(parent) {
 }
 
 void Form52::FormCreate() {
-  const Config c = Config::read(programFile(QStringLiteral("config.ini")));
+  const Config c = Config::read(settingsFile(QStringLiteral("config.ini")));
   const UpdateFiles f = UpdateFiles::fromConfig(c);
   installer_ = f.installerFile;
   signature_ = f.signatureFile;
+  package_ = f.package;
   Memo1->clear();
   QFile news(f.newsFile);
   if (!c.appver.isEmpty() && news.open(QIODevice::ReadOnly)) {
@@ -324,6 +384,11 @@ void Form52::BitBtn1Click() {
     checked = verifiedInstallerCopy(installer_, signature_, configuredUpdateKey());
   } catch (const Error& e) {
     msg::warning(e.summary(), this, QStringLiteral("Frissítés"));
+    return;
+  }
+  if (package_) {
+    const QString admin = QCoreApplication::applicationDirPath() + QStringLiteral("/vezerlopult-admin");
+    if (installUpdatePackage(checked, admin, this) && terminate_) terminate_();
     return;
   }
   if (!QProcess::startDetached(checked, {}, QFileInfo(installer_).absolutePath()))

@@ -15,12 +15,16 @@ class QPushButton;
 
 namespace vp {
 
-// The update files on the server and their local copies in the program folder's Update folder.
+// The update files on the server and their local copies in the Update folder (updateFolder()). A program
+// folder's installer is appsetup_platform.exe, started as it is; an installed program's is the Debian package
+// appsetup_platform.deb, installed by the system's package manager (installUpdatePackage).
 struct UpdateFiles {
-  QString folder;  // program folder + "Update/"
+  QString folder;  // program folder + "Update/", or the user's cache folder + "Update/" when installed
+  bool package = false;  // the installer is a .deb
   QString versionFile, installerFile, newsFile, signatureFile;
   QString versionUrl, installerUrl, newsUrl, signatureUrl;
   static UpdateFiles fromConfig(const Config& c);
+  static UpdateFiles fromConfig(const Config& c, const Places& where);
 };
 
 // A version written as a decimal number with "." ("12.5", "13"); nothing for anything else.
@@ -60,10 +64,19 @@ QByteArray configuredUpdateKey();
 // Checks the installer against its signature file (raw 64 bytes or base64) and the public key.
 // Throws Error with a Hungarian message naming what is wrong.
 void verifyInstaller(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey);
-// Checks the installer as verifyInstaller does and writes exactly the bytes it checked into a new folder
-// that only this user may open; returns the copy's path. The file started is then the file checked, even
+// Checks the installer as verifyInstaller does and writes exactly the bytes it checked (and the signature
+// beside them, as <copy>.sig) into a new folder that only this user may open; returns the copy's path. The file started is then the file checked, even
 // when the one in the Update folder is replaced in between. Throws as verifyInstaller.
 QString verifiedInstallerCopy(const QString& installerFile, const QString& signatureFile, const QByteArray& publicKey);
+
+// Installs a checked Debian package (a verifiedInstallerCopy, with its .sig beside it) through the system's
+// privilege prompt: `pkexec <admin> update-install <package>`, where vezerlopult-admin checks the signature
+// again as root on a copy of its own before apt-get installs it. When pkexec is missing, or the prompt is
+// refused or cannot be shown, tells the user in Hungarian the command to run. True when the package was
+// installed.
+bool installUpdatePackage(const QString& verifiedPackage, const QString& adminProgram, QWidget* parent);
+// The command a user runs by hand to install the checked package.
+QString manualInstallCommand(const QString& verifiedPackage, const QString& adminProgram);
 
 // The update screen: the installed and the offered version, the news, and the installer's start.
 class Form52 : public QDialog {
@@ -88,6 +101,7 @@ class Form52 : public QDialog {
   QPushButton* BitBtn1;
   QString installer_;
   QString signature_;
+  bool package_ = false;
   std::function<void()> terminate_;
 };
 

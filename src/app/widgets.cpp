@@ -1,5 +1,7 @@
 #include "app/widgets.h"
 
+#include "app/captions.h"
+
 #include "app/windows.h"
 
 #include <QGridLayout>
@@ -168,6 +170,7 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
   QFont head = grid->font();
   head.setBold(true);
   grid->horizontalHeader()->setFont(head);
+  useCaptions(grid);
   return grid;
 }
 

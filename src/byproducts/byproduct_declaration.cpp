@@ -1,5 +1,7 @@
 #include "byproducts/byproduct_declaration.h"
 
+#include "app/typed_input.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -285,10 +287,9 @@ void Form5::LabeledEdit11Change() {
 }
 
 void Form5::checkNumbers() {
-  // A weight or quantity is empty or a whole number; otherwise the message names the field and nothing
-  // is booked or printed.
-  for (QLineEdit* e : {LabeledEdit11, LabeledEdit12, LabeledEdit5})
-    if (!e->text().trimmed().isEmpty()) vp::fieldNumber(vp::captionOf(e), e->text());
+  // A weight or quantity is empty or a number ("12,5" is taken as 12.5 and shown so); otherwise the
+  // message names the field and nothing is booked or printed.
+  for (QLineEdit* e : {LabeledEdit11, LabeledEdit12, LabeledEdit5}) vp::numberField(e);
 }
 
 bool Form5::printerReady() {

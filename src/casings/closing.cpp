@@ -40,6 +40,34 @@ const QString kDispatch = QStringLiteral(
     "WHERE kidatum=:pkidatum AND lezarva <> :plezarva ORDER BY ID DESC ");
 const QString kContents = QStringLiteral("SELECT tartalom FROM belsorsz WHERE lezarva<>:plezarva GROUP by tartalom");
 const QString kCustomers = QStringLiteral("SELECT vneve FROM bvevo ORDER BY vneve ASC");
+
+// The label of a closed container, from its stored row, as its closing printed it.
+void reprintLabel(Dataset& list, int row, QWidget* parent) {
+  auto f = [&](const char* name) { return list.text(row, QString::fromLatin1(name)); };
+  LabelData d;
+  d.serial = f("sorszam");
+  d.kdatum = f("kdatum");
+  d.tartalom = f("tartalom");
+  d.tarolo = f("tarolo");
+  d.lezarva = f("lezarva");
+  d.fogyaszthato = f("fogyaszthato");
+  d.quantity = f("db");
+  d.days = fillDays(Connection::zcon(), d.serial);
+  const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
+  print::saveQrBitmap(qrText(d), bmp);
+  print::Form45& label = print::Form45::instance();
+  label.loadPicture(bmp);
+  label.setField(QString::fromLatin1(print::Form45::Tartalom), d.tartalom);
+  label.setField(QString::fromLatin1(print::Form45::Kezdes), d.kdatum);
+  label.setField(QString::fromLatin1(print::Form45::Lezaras), d.lezarva);
+  label.setField(QString::fromLatin1(print::Form45::Eltarthato), d.fogyaszthato);
+  label.setField(QString::fromLatin1(print::Form45::Napok), d.days.join(QStringLiteral(", ")));
+  label.setField(QString::fromLatin1(print::Form45::Sorszam), d.serial);
+  label.setField(QString::fromLatin1(print::Form45::Mennyiseg), d.quantity);
+  print::Printer::instance().setCopies(1);
+  label.setPrintDialog(true);
+  label.preview(parent);
+}
 const QString kContentsList = QStringLiteral(
     "SELECT ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,keszito,db FROM belsorsz "
     "WHERE lezarva<>:plezarva AND tartalom=:ptartalom ORDER BY ID DESC");
@@ -124,6 +152,9 @@ void Form44::buildUi() {
   checkCells(DBGrid2, {QStringLiteral("kdatum"), QStringLiteral("fogyaszthato")}, normalisedDate,
              QStringLiteral("dátum kell ÉÉÉÉ-HH-NN alakban"));
   dl->addWidget(DBGrid2, 1);
+  // A label the printer refused is printed again from the container's row (right click on the list).
+  addRowAction(DBGrid2, QStringLiteral("ReprintLabel"), QStringLiteral("Címke újranyomtatása"),
+               [this](int row) { reprintLabel(*ZQuery5, row, this); });
   auto* df = new QHBoxLayout;
   DateTimePicker3 = makeDatePicker(this, QStringLiteral("DateTimePicker3"));
   DBLookupComboBox2 = new QComboBox(this);
@@ -270,7 +301,7 @@ void Form44::BitBtn2Click() {
   d.quantity = quantity;
   d.days = fillDays(con, serial_);
   const QString text = qrText(d);
-  const QString bmp = programFile(QStringLiteral("QRcode.bmp"));
+  const QString bmp = qrCodeBitmapPath();
   // The picture is written aside and moved into place only once the closing has committed: a refused or
   // failed closing leaves the previous QRcode.bmp (and the label's picture) as they were.
   const QImage code = print::qrImage(text);

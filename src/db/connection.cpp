@@ -225,7 +225,27 @@ void Connection::openSession() {
     }
   }
   inTransaction_ = false;
+  applyIdentity();
   idle_.start();
+}
+
+void Connection::applyIdentity() {
+  QSqlQuery q(handle());
+  q.prepare(QStringLiteral("SET @vp_user = ?, @vp_host = ?, @vp_station = ?, @vp_forras = ?"));
+  for (const QString* v : {&identity_.user, &identity_.host, &identity_.station, &identity_.source})
+    q.addBindValue(v->isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(*v));
+  if (!q.exec()) {
+    throw DbError(QStringLiteral("Az adatbázis-kapcsolat beállítása nem sikerült."), describe(q.lastError()),
+                  q.lastError().nativeErrorCode());
+  }
+}
+
+void Connection::setIdentity(const SessionIdentity& identity) {
+  identity_ = identity;
+  if (isOpen()) {
+    dropAhead();
+    applyIdentity();
+  }
 }
 
 void Connection::close() {

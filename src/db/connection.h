@@ -58,6 +58,16 @@ class Params {
   std::vector<std::pair<QString, QVariant>> items_;
 };
 
+// Who works on a connection, handed to the server in every session (user variables @vp_user, @vp_host,
+// @vp_station, @vp_forras) for the change log's triggers. An empty field is sent as NULL: a session
+// that names nobody is recorded as coming from outside the program.
+struct SessionIdentity {
+  QString user;     // the logged-in user of the program; empty before the login
+  QString host;     // the workstation's host name
+  QString station;  // the messenger name of the workstation (config.ini [CHAT] username)
+  QString source;   // what writes: "program", "vezerlopult-admin", "demó adat"
+};
+
 class Connection {
  public:
   explicit Connection(const QString& name);
@@ -113,6 +123,10 @@ class Connection {
   // The connection was lost while a transaction was open and rollback() has not been called since.
   bool transactionLost() const { return transactionLost_; }
 
+  // Sets who works on this connection: sent at once when open, and again after every (re)connect.
+  void setIdentity(const SessionIdentity& identity);
+  const SessionIdentity& identity() const { return identity_; }
+
   // How many times the connection was reopened after a loss (for diagnostics and tests).
   int reconnects() const { return reconnects_; }
   // How many of those reopenings went to another server of the list than the one lost.
@@ -136,6 +150,7 @@ class Connection {
   void connectFrom(size_t first);
   // A cluster node that answers but does not take statements (joining, or cut off from the others).
   bool nodeNotReady();
+  void applyIdentity();
   bool connectionAlive();
   void reopenIfIdleAndDropped();
   QSqlQuery runOnce(const QString& sql, const Params& params, QSqlError* error);
@@ -155,6 +170,7 @@ class Connection {
   int failovers_ = 0;
   std::vector<DbServer> servers_;
   size_t server_ = 0;
+  SessionIdentity identity_;
   QElapsedTimer idle_;
   mutable QByteArray ahead_;  // the statement sent ahead whose answer is not read yet
 };

@@ -1,5 +1,7 @@
 #include "hygiene/clean_zone_gate.h"
 
+#include "app/typed_input.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,10 +152,13 @@ void Form31::BitBtn1Click() {
 }
 
 void Form31::Button1Click() {
+  // A visit is about a firm's vehicle: neither may be blank.
+  const QString ceg = vp::requiredText(QStringLiteral("Cégnév:"), DBLookupComboBox1->currentText());
+  const QString rendszam = vp::requiredText(QStringLiteral("Rendszám:"), DBLookupComboBox2->currentText());
   ZQuery4->setSql(kInsert);
   ZQuery4->setParam(QStringLiteral("pdatum"), DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
-  ZQuery4->setParam(QStringLiteral("pceg"), trimControls(DBLookupComboBox1->currentText()));
-  ZQuery4->setParam(QStringLiteral("prendszam"), trimControls(DBLookupComboBox2->currentText()));
+  ZQuery4->setParam(QStringLiteral("pceg"), ceg);
+  ZQuery4->setParam(QStringLiteral("prendszam"), rendszam);
   ZQuery4->setParam(QStringLiteral("perkezes"), QString(ComboBox1->currentText() + u':' + ComboBox2->currentText()));
   ZQuery4->setParam(QStringLiteral("ptavozas"), QString(ComboBox3->currentText() + u':' + ComboBox4->currentText()));
   ZQuery4->execSql();

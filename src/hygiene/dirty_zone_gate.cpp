@@ -1,5 +1,7 @@
 #include "hygiene/dirty_zone_gate.h"
 
+#include "app/typed_input.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -203,7 +205,7 @@ void DirtyZoneGate::loadList() {
 void DirtyZoneGate::Button1Click() {
   vp::Dataset* q = vp::ZQuery(21);
   q->setSql(kDeliveriesLike);
-  q->setParam(QStringLiteral("pdatum"), QString(LabeledEdit1->text() + u'%'));
+  q->setParam(QStringLiteral("pdatum"), QString(vp::periodField(LabeledEdit1) + u'%'));
   q->setParam(QStringLiteral("porszag"), countryCode());
   q->open();
   vp::sizeColumns(DBGrid1);
@@ -250,6 +252,7 @@ void DirtyZoneGate::Button2Click() {
   }
   // A row with a malformed date or time would vanish from the period prints: refuse it, name the field.
   const QString datum = checkedDate(QStringLiteral("Beérkezés dátuma"), LabeledEdit2->text());
+  const QString rendszam = vp::requiredText(QStringLiteral("Rendszám:"), LabeledEdit5->text());  // the log is of vehicles
   const QString arrHour = checkedHour(QStringLiteral("Óra (érkezés)"), LabeledEdit6->text());
   const QString arrMin = checkedMinute(QStringLiteral("Perc (érkezés)"), ComboBox1->currentText());
   const QString depHour = checkedHour(QStringLiteral("Óra (távozás)"), ComboBox2->currentText());
@@ -259,7 +262,7 @@ void DirtyZoneGate::Button2Click() {
   ins->setSql(insertSql(logTable()));
   ins->setParam(QStringLiteral("pdatum"), datum);
   ins->setParam(QStringLiteral("phelyseg"), LabeledEdit4->text());
-  ins->setParam(QStringLiteral("prendszam"), LabeledEdit5->text());
+  ins->setParam(QStringLiteral("prendszam"), rendszam);
   ins->setParam(QStringLiteral("perkezes"), QString(arrHour + u':' + arrMin));
   ins->setParam(QStringLiteral("ptavozas"), QString(depHour + u':' + depMin));
   ins->execSql();

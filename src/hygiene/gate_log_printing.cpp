@@ -1,5 +1,7 @@
 #include "hygiene/gate_log_printing.h"
 
+#include "app/typed_input.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,7 +119,7 @@ void Form29::search(int group) {
   vp::DataSourceN(23)->setDataSet(q);
   if (DBGrid1->model() != vp::DataSourceN(23)) vp::bindGrid(DBGrid1, vp::DataSourceN(23));
   q->setSql(QString::fromUtf8(kGroups[group].sql));
-  q->setParam(QStringLiteral("pdatum"), QString(Period[group]->text() + u'%'));
+  q->setParam(QStringLiteral("pdatum"), QString(vp::periodField(Period[group]) + u'%'));
   q->open();
   vp::sizeColumns(DBGrid1);
   searched_ = group;

@@ -1,5 +1,7 @@
 #include "hygiene/gate_parts.h"
 
+#include "app/typed_input.h"
+
 #include <QAbstractItemModel>
 #include <QDate>
 
@@ -88,11 +90,10 @@ QString departureHour(const QString& arrivalHour, int index) {
 }
 
 QString checkedDate(const QString& caption, const QString& text) {
-  const QString t = text.trimmed();
-  const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-  if (t.size() != 10 || !d.isValid()) {
+  const QString t = vp::normalisedDate(text);  // "2026.12.01." as well as "2026-12-01"
+  if (t.isEmpty()) {
     throw InputError(QStringLiteral("A(z) „%1” mezőben nem valós dátum áll ÉÉÉÉ-HH-NN alakban: „%2”.")
-                         .arg(caption.trimmed(), t),
+                         .arg(caption.trimmed(), text.trimmed()),
                      QStringLiteral("invalid date \"%1\"").arg(text));
   }
   return t;

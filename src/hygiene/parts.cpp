@@ -14,6 +14,11 @@ void setUpLogGrid(vp::EditableGrid* grid, const QString& table, const QString& s
   grid->setTable(table);
   grid->setQuery(select);
   grid->setDeleteQuestion(QStringLiteral("Törli a kijelölt sort?"));
+  // Corrected in place as when recorded: the person, firm or plate a visit is about is never emptied,
+  // and a date is a real day in any of the forms a clerk writes.
+  vp::checkCells(grid, {QStringLiteral("nev"), QStringLiteral("ceg"), QStringLiteral("rendszam")}, vp::filledCell,
+                 QStringLiteral("nem maradhat üresen"));
+  vp::checkCells(grid, {QStringLiteral("datum")}, vp::normalisedDate, vp::dateCellHint());
   QObject::connect(grid, &vp::EditableGrid::reloaded, grid, [grid] { vp::sizeColumns(grid); });
 }
 

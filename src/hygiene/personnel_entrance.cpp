@@ -1,5 +1,7 @@
 #include "hygiene/personnel_entrance.h"
 
+#include "app/typed_input.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -129,10 +131,11 @@ void Form25::Button1Click() {
   const QString datum = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
   const QString erkezes = ComboBox1->currentText() + Label4->text() + ComboBox2->currentText();
   const QString tavozas = ComboBox3->currentText() + Label6->text() + ComboBox4->currentText();
+  const QString nev = vp::requiredText(QStringLiteral("Név:"), DBLookupComboBox1->currentText());  // no blank visits
   vp::Dataset* ins = vp::ZQuery(20);
   ins->setSql(kInsert);
   ins->setParam(QStringLiteral("pdatum"), datum);
-  ins->setParam(QStringLiteral("pnev"), DBLookupComboBox1->currentText());
+  ins->setParam(QStringLiteral("pnev"), nev);
   ins->setParam(QStringLiteral("perkezes"), erkezes);
   ins->setParam(QStringLiteral("ptavozas"), tavozas);
   ins->execSql();

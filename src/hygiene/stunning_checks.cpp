@@ -1,5 +1,7 @@
 #include "hygiene/stunning_checks.h"
 
+#include "app/typed_input.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -182,13 +184,15 @@ void Form56::BitBtn2Click() {
 }
 
 void Form56::BitBtn1Click() {
+  // Both days in any form a clerk writes ("2026.12.01.", "2026-12-01"), read as YYYY-MM-DD; anything
+  // else is refused by name instead of printing an empty list.
+  const QString from = vp::dateField(Edit1, true, QStringLiteral("Dátum -tól:"));
+  const QString to = vp::dateField(Edit2, true, QStringLiteral("Dátum -ig:"));
   vp::Dataset* q = vp::ZQuery(40);
   q->setSql(kPrint);
-  q->setParam(QStringLiteral("pkezd"), Edit1->text());
-  q->setParam(QStringLiteral("pveg"), Edit2->text());
+  q->setParam(QStringLiteral("pkezd"), from);
+  q->setParam(QStringLiteral("pveg"), to);
   q->open();
-  const QString from = Edit1->text();
-  const QString to = Edit2->text();
   vp::print::runReport(QStringLiteral("kabito.lrf"), q, [from, to](const QString& name) {
     if (name.compare(QStringLiteral("kdatum"), Qt::CaseInsensitive) == 0) return from;
     if (name.compare(QStringLiteral("vdatum"), Qt::CaseInsensitive) == 0) return to;

@@ -1,5 +1,7 @@
 #include "intake/delivery_registration.h"
 
+#include "app/typed_input.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -418,9 +420,13 @@ void Form10::buildUi() {
   connect(DBGrid2, &QTableView::clicked, this,
           [this](const QModelIndex& i) { guarded(this, [&] { DBGrid2CellClick(i.row()); }); });
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded(this, [&] { DBGrid1DblClick(); }); });
+  // A tag the printer refused is printed again from the delivery's row (right click on the list).
+  addRowAction(DBGrid1, QStringLiteral("ReprintTag"), QStringLiteral("Bárca újranyomtatása"),
+               [](int at) { intake::printDeliveryTag(storedTag(*ZQuery(4), at)); });
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { guarded(this, [&] { CheckBox2Change(); }); });
 
-  setTabOrder(Edit1, LabeledEdit4);
+  // Tab follows the fields as they are read, top to bottom; the code search puts the cursor into the
+  // serial box by itself.
 }
 
 void Form10::FormCreate() {
@@ -430,8 +436,9 @@ void Form10::FormCreate() {
   openRegisters();
   Edit1->clear();
   if (!loadPickList(QStringLiteral("integrator.txt"), ComboBox1, true)) return;
-  if (!loadPickList(QStringLiteral("b_rendszam.txt"), ComboBox2, true)) return;
-  if (!loadPickList(QStringLiteral("b_pot.txt"), ComboBox3, true)) return;
+  // The plates start empty: the lists offer their entries, none is taken for the clerk.
+  if (!loadPickList(QStringLiteral("b_rendszam.txt"), ComboBox2, false)) return;
+  if (!loadPickList(QStringLiteral("b_pot.txt"), ComboBox3, false)) return;
   Edit1->setFocus();
 }
 
@@ -614,6 +621,29 @@ DeliveryTag Form10::tag() const {
   return t;
 }
 
+DeliveryTag storedTag(const Dataset& q, int row) {
+  auto f = [&](const char* name) { return q.text(row, QString::fromLatin1(name)); };
+  DeliveryTag t;
+  t.contract = f("bervagas") == QLatin1String("Bérvágás");
+  const QString serial = f("sorsz_intra");
+  t.foreign = serial.startsWith(kForeignCaption);
+  t.serialCaption = t.foreign ? kForeignCaption : kSerialCaption;
+  t.serial = t.foreign ? serial.mid(kForeignCaption.size()) : serial;
+  // Not stored with the lot: the description follows the household mark as the code search sets it,
+  // the certificate number stays empty.
+  t.description = f("ht") == QLatin1String("I") ? QStringLiteral("fehér hús") : QStringLiteral("fehér hús, vegyes ivar");
+  t.code = f("kod");
+  t.name = f("tenyeszet");
+  t.locality = f("cim");
+  t.integrator = f("integrator");
+  t.arrival = shortDate(QDate::fromString(f("datum"), QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" nap");
+  t.hour = f("ora") + QStringLiteral(" óra");
+  t.count = f("db");
+  t.stalls = f("szallas");
+  t.plates = f("rendszam") + QStringLiteral(" / ") + f("pot");
+  return t;
+}
+
 void Form10::record() {
   const QString serial = storedSerial();
   const QString count = LabeledEdit6->text().trimmed();
@@ -626,6 +656,7 @@ void Form10::record() {
                          .arg(count),
                      QStringLiteral("db: \"%1\" is an invalid integer").arg(count));
   }
+  numberField(LabeledEdit9);  // the weight is summed later: "12,5" is stored as 12.5, "kilenc" refused
   Dataset* q = ZQuery(1);
   q->setSql(QStringLiteral(
       "INSERT INTO beszallitasok (datum, ora, tenyeszet, cim, rendszam, pot, db, bervagas, kod, sorsz_intra, "

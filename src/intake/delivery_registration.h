@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace vp {
 
+class Dataset;
 class RadioGroup;
 
 // What the reception tag shows for one lot (filled from the screen when a delivery is recorded).
@@ -33,6 +34,9 @@ struct DeliveryTag {
   QString hour;              // hour + " óra"
   QString count, stalls, plates;
 };
+
+// The tag of a delivery already recorded: row `row` of a list of `beszallitasok` rows (every column).
+DeliveryTag storedTag(const Dataset& list, int row);
 
 // The TRACES notice lines for a foreign own-slaughter lot.
 QStringList tracesBody(const QString& arrivalDate, const QString& county, const QString& count,

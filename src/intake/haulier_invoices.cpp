@@ -1,5 +1,7 @@
 #include "intake/haulier_invoices.h"
 
+#include "app/typed_input.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -169,16 +171,8 @@ void Form61::BitBtn1Click() {
     return;
   }
   const QString invoice = LabeledEdit4->text().trimmed();
-  const QString amount = LabeledEdit5->text().trimmed();
-  static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-  if (!amount.isEmpty() && !number.match(amount).hasMatch()) {
-    msg::warning(QStringLiteral("Az „Összeg 'e' Ft-ban:” mezőbe szám kell (ezer forintban, tizedesponttal, "
-                                "pl. 125 vagy 12.5): „%1”. Semmi sem került mentésre.")
-                     .arg(amount),
-                 this);
-    LabeledEdit5->setFocus();
-    return;
-  }
+  // An amount is summed for the period: "12,5" is stored as 12.5, text that is no number is refused.
+  const QString amount = numberField(LabeledEdit5, false, {}, true);
   Dataset* u = ZQuery(3);
   // Keyed by the row and its invoice as it was read: an invoice saved meanwhile on another
   // workstation is not overwritten without a word.

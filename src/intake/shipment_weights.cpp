@@ -1,5 +1,7 @@
 #include "intake/shipment_weights.h"
 
+#include "app/typed_input.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -126,8 +128,8 @@ void Form35::Button1Click() {
     return;
   }
   const QString id = LabeledEdit1->text();
-  const QString kg = LabeledEdit7->text().trimmed();
-  LabeledEdit7->setText(kg);
+  // The weight is summed and compared later: "12,5" is stored as 12.5, "kilenc" is refused by name.
+  const QString kg = numberField(LabeledEdit7);
   ZQuery2->setSql(QStringLiteral("UPDATE beszallitasok SET kg = :pkg WHERE ID = :pid"));
   ZQuery2->setParam(QStringLiteral("pkg"), kg);
   ZQuery2->setParam(QStringLiteral("pid"), id);

@@ -43,6 +43,9 @@ inline void registerSubsystems() {
 #ifdef VP_HAVE_TRACE
   registerTraceScreens();
 #endif
+#ifdef VP_HAVE_AUDIT
+  registerAuditScreens();
+#endif
 }
 
 // Registers every screen and opens the main window (which connects ZCon and checks for an update),

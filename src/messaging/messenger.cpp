@@ -2,6 +2,7 @@
 #include "messaging/messenger.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <algorithm>
 #include <QDateTime>
 #include <QGridLayout>
@@ -53,7 +54,9 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, Q
   return b;
 }
 
-QString configPath() { return programFile(QStringLiteral("config.ini")); }
+// The file that keeps this workstation's name: config.ini in a program folder, the shared workstation.ini
+// of an installation.
+QString configPath() { return messengerNameFile(); }
 }  // namespace
 
 // ChatModel
@@ -248,7 +251,7 @@ bool Form34::writeUsername(const QString& name) {
   IniFile ini(configPath());
   ini.setValue(QStringLiteral("CHAT"), QStringLiteral("username"), name);
   if (ini.save()) return true;
-  msg::warning(QStringLiteral("A config.ini nem írható (") + configPath() +
+  msg::warning(QStringLiteral("A ") + QFileInfo(configPath()).fileName() + QStringLiteral(" nem írható (") + configPath() +
                    QStringLiteral("), a név nem került mentésre."),
                this);
   return false;

@@ -117,6 +117,7 @@ Form11& Form11::instance() {
 }
 
 Form11::Form11() : Layout(QStringLiteral("Form11")) {
+  documentTitle_ = QStringLiteral("Élőállat átvételi bárca");
   addField(Bervagas, QStringLiteral("BÉRVÁGÁS"))->setHidden(true);
   for (const char* n : {Leiras, Kod, Nev, Cim, Integrator, Sorszam, Orvosi, Erkezes, Ora, Darab, Box, Rendszam})
     addField(QString::fromLatin1(n));
@@ -221,6 +222,7 @@ Form6& Form6::instance() {
 }
 
 Form6::Form6() : Layout(QStringLiteral("Form6")) {
+  documentTitle_ = QStringLiteral("Kereskedelmi okmány");
   printDialog_ = true;
   leftMarginMm_ = 5;
   for (const char* n : {Datum, Megnevezes, Kategoria, Pont, Allatfaj, Mennyiseg, AtadoNev, AtadoCim, Tenyeszetkod,
@@ -355,6 +357,7 @@ Form38& Form38::instance() {
 }
 
 Form38::Form38() : Layout(QStringLiteral("Form38")) {
+  documentTitle_ = QStringLiteral("Mérlegjegy");
   printDialog_ = true;
   for (const char* n : {Cegnev, Cim, Tenyeszetkod, SzallitoCim, SzallitoNyilv, AtvevoCim, AtvevoNyilv, Rendszam,
                         Bejovo, Mennyiseg, Kimeno, Ev, Honap, Nap})
@@ -420,6 +423,7 @@ Form13& Form13::instance() {
 }
 
 Form13::Form13() : Layout(QStringLiteral("Form13")) {
+  documentTitle_ = QStringLiteral("Gépjármű fertőtlenítési igazolás");
   for (const QString& n : platesFields() + licenceFields()) addField(n);
   addField(Datum);
 }
@@ -495,6 +499,7 @@ Form45& Form45::instance() {
 }
 
 Form45::Form45() : Layout(QStringLiteral("Form45")) {
+  documentTitle_ = QStringLiteral("Tárolócímke");
   printDialog_ = true;
   previewFullScreen_ = true;
   for (const char* n : {Tartalom, Kezdes, Lezaras, Eltarthato, Napok, Sorszam, Mennyiseg}) addField(QString::fromLatin1(n));

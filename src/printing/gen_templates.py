@@ -40,14 +40,16 @@ WIDTH = {
     "keszito": 12, "megnev": 16, "hiba": 24, "ldatum": 9, "eltelt": 7, "muvelet": 24, "cimzett": 14,
     "kidatum": 9, "meter": 7, "frekvencia": 9, "feszultseg": 9, "aramer": 10, "fenyhang": 10,
     "kabmertek": 12, "szamlaszam": 12, "mennyiseg": 9, "kg": 9, "id": 5, "szallito": 13, "szallszla": 11,
-    "szallosszeg": 10, "tetel": 30, "reszletek": 52,
+    "szallosszeg": 10, "tetel": 30, "reszletek": 52, "Időpont": 11, "Felhasználó": 10, "Gép": 9, "Állomás": 8,
+    "Tábla": 9, "Sor": 5, "Változás": 8, "Előtte": 24, "Utána": 24,
 }
-RIGHT = {"db", "SUM(db)", "kdb", "hdb", "meter", "mennyiseg", "kg", "szallosszeg", "eltelt", "ID", "id",
+RIGHT = {"Sor", "db", "SUM(db)", "kdb", "hdb", "meter", "mennyiseg", "kg", "szallosszeg", "eltelt", "ID", "id",
          "honap", "frekvencia", "feszultseg", "aramer"}
 CENTER = {"ora", "okod", "asp", "erkezes", "tavozas", "bervagas", "hbervagas", "szallas"}
 WRAP = {"hiba", "muvelet", "tenyeszet", "ktenyeszto", "htenyeszto", "nev", "ceg", "megnev", "keszito",
         "cimzett", "szallito", "integrator", "tartalom", "tetel", "reszletek", "cim", "kcim", "hcim", "helyseg",
-        "tarolo", "szallas", "fenyhang", "kabmertek", "eltelt"}
+        "tarolo", "szallas", "fenyhang", "kabmertek", "eltelt", "Előtte", "Utána", "Felhasználó",
+        "Gép", "Állomás"}
 # Every row may grow: a text column wraps at its blanks, and a value that still does not fit its column
 # (a long serial or plate) is set smaller and, if need be, broken, so that no value is cut at its column's
 # edge or runs into the next column.
@@ -378,6 +380,11 @@ T = {
                                  info=["Időszak: [kezdo] – [veg]"]),
     "eszkozhibalista": dict(title="Eszköz hibatörténete", columns=MAINT, heads=MAINT_HEADS, landscape=True,
                             info=["Eszköz: [frDBDataSet1.\"kod\"] – [frDBDataSet1.\"megnev\"]"]),
+    # The change log (Form71): every change to the records, before and after.
+    "valtozasnaplo": dict(title="Változásnapló", landscape=True,
+                          columns=["Időpont", "Felhasználó", "Gép", "Állomás", "Tábla", "Sor", "Változás", "Előtte",
+                                   "Utána"],
+                          info=["[idoszak]"], count_text="Változások száma: [COUNT(Sorok)]"),
     # Haulier invoices (Form61)
     "dorviktruck": dict(title="Dorvik Truck szállítások – számlák és összegek",
                         columns=["id", "datum", "tenyeszet", "cim", "db", "szallito", "szallszla", "szallosszeg"],

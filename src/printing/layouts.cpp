@@ -16,7 +16,7 @@ namespace {
 class LayoutDocument : public Document {
  public:
   explicit LayoutDocument(const Layout& l) : layout_(l) {}
-  QString title() const override { return layout_.objectName(); }
+  QString title() const override { return layout_.documentTitle(); }
   int pageCount() const override { return 1; }
   void paintPage(QPainter& p, int) const override {
     p.save();

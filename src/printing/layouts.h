@@ -51,6 +51,9 @@ class Layout : public QWidget {
   // The page itself, painted on A4 in millimetres.
   virtual void paintPage(QPainter& p) const = 0;
 
+  // The document's Hungarian title: its print job and PDF file are named after it.
+  QString documentTitle() const { return documentTitle_.isEmpty() ? objectName() : documentTitle_; }
+
  protected:
   explicit Layout(const QString& formName, QWidget* parent = nullptr);
   QLabel* addField(const QString& name, const QString& initial = {});
@@ -58,6 +61,7 @@ class Layout : public QWidget {
   bool previewFullScreen_ = false;
   bool printDialog_ = false;
   double leftMarginMm_ = 0;
+  QString documentTitle_;
 
  private:
   QMap<QString, QLabel*> fields_;

@@ -232,8 +232,7 @@ void showPreview(std::shared_ptr<const Document> doc, bool maximized, QWidget* p
     const QString dir = Printer::pdfDir();
     if (dir.isEmpty()) return;
     QDir().mkpath(dir);
-    QString base = doc->title();
-    base.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+")), QStringLiteral("_"));
+    const QString base = files::fileNameFromTitle(doc->title());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString path = QDir(dir).filePath(QStringLiteral("elonezet-") + base + u'-' + stamp + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)

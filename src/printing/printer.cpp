@@ -1,5 +1,7 @@
 #include "printing/printer.h"
 
+#include "app/filedialogs.h"
+
 #include "app/activation.h"
 
 #include <QDateTime>
@@ -132,10 +134,8 @@ bool makesCopies(const Destination& dest, int copies) {
   return ok;
 }
 
-QString safeName(QString s) {
-  s.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+")), QStringLiteral("_"));
-  return s.isEmpty() ? QStringLiteral("nyomtatas") : s.left(60);
-}
+// The document's Hungarian title, accents kept (the PDF folder and the print queue show it).
+QString safeName(const QString& s) { return files::fileNameFromTitle(s); }
 
 }  // namespace
 
@@ -170,7 +170,7 @@ void Printer::setCopies(int copies) { copies_ = std::max(1, copies); }
 QString Printer::pdfDir() {
   QString dir = Settings::current().site.value(QStringLiteral("print"), QStringLiteral("pdf_dir")).trimmed();
   if (dir.isEmpty()) return {};
-  if (QDir::isRelativePath(dir)) dir = programFile(dir);
+  dir = userFile(dir);  // a relative folder: the program folder, or the user's own folder of an installation
   return QDir::cleanPath(dir);
 }
 

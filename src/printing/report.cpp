@@ -14,7 +14,7 @@
 namespace vp::print {
 
 QString templatePath(const QString& templateFile) {
-  return programDir() + QStringLiteral("templates/") + templateFile;
+  return dataFile(QStringLiteral("templates/") + templateFile);
 }
 
 namespace {

@@ -1,11 +1,14 @@
 // The commands of vezerlopult-admin. Each returns the exit code: 0 done, 1 failed, 2 wrong usage.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <map>
+
+#include "db/connection.h"
 
 namespace vp::admin {
 
@@ -34,7 +37,20 @@ bool connect(Io& io);
 bool parseOptions(const QStringList& args, const QStringList& known, QMap<QString, QString>* options,
                   QStringList* positional, Io& io);
 
+// A backup of the whole database (backup, and init-db before it changes anything).
+struct BackupSummary {
+  QString file;
+  qint64 bytes = 0;
+  QMap<QString, qint64> rows;  // per table
+};
+// Writes the backup to `fileOrDir` (a file, a folder, or empty: the working folder) under a name with
+// the date and time. Throws Error.
+BackupSummary writeBackup(const DbParams& params, const QString& fileOrDir, Io& io);
+void printBackupSummary(Io& io, const BackupSummary& s);
+
 void registerCoreCommands();
+void registerBackupCommands();
+void registerAuditCommands();
 void registerSeedCommand();
 void registerUpdateCommands();
 

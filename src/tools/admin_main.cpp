@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   vp::admin::registerCoreCommands();
+  vp::admin::registerBackupCommands();
+  vp::admin::registerAuditCommands();
   vp::admin::registerSeedCommand();
   vp::admin::registerUpdateCommands();
   QStringList args = app.arguments().mid(1);

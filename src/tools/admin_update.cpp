@@ -1,8 +1,13 @@
-// vezerlopult-admin update-keygen / update-sign: the Ed25519 key that signs the installers, and the
-// signature file (installer name + ".sig") published beside each installer on the update server.
+// vezerlopult-admin update-keygen / update-sign / update-install: the Ed25519 key that signs the installers,
+// the signature file (installer name + ".sig") published beside each installer on the update server, and the
+// checked installation of a signed Debian package.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <unistd.h>
 
 #include "app/update.h"
 #include "tools/admin_commands.h"
@@ -67,6 +72,59 @@ int sign(const QStringList& args, Io& io) {
   return 0;
 }
 
+// Installs a signed Debian package of the program, as root (the update screen runs it through pkexec). The
+// package and its signature are read once, checked against site.ini's key and copied into a folder only root
+// may open; the package name is checked; apt-get installs that copy and keeps the plant's edited settings.
+int install(const QStringList& args, Io& io) {
+  QMap<QString, QString> opt;
+  QStringList pos;
+  if (!parseOptions(args, {}, &opt, &pos, io)) return 2;
+  if (pos.size() != 1) return 2;
+  if (geteuid() != 0) {
+    io.err << "A frissítést rendszergazdaként kell telepíteni: sudo vezerlopult-admin update-install " << pos[0]
+           << '\n';
+    return 1;
+  }
+  const QString file = QFileInfo(pos[0]).absoluteFilePath();
+  // The checked copy goes under /tmp (sticky: nobody else may rename root's folder there), never into a
+  // temporary folder named by the caller's environment.
+  qunsetenv("TMPDIR");
+  const QString copy = verifiedInstallerCopy(file, file + QStringLiteral(".sig"), configuredUpdateKey());
+  const QString folder = QFileInfo(copy).absolutePath();
+  const auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+  QProcess field;
+  field.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), copy, QStringLiteral("Package")});
+  field.waitForFinished(60000);
+  const QString name = QString::fromUtf8(field.readAllStandardOutput()).trimmed();
+  if (field.exitCode() != 0 || name != u"vezerlopult") {
+    io.err << "A fájl nem a Vezérlőpult Debian csomagja, nem telepítem: " << file << '\n';
+    return 1;
+  }
+  io.out << "Az aláírás rendben, a csomag telepítése következik.\n";
+  io.out.flush();
+  QProcess apt;
+  apt.setProcessChannelMode(QProcess::ForwardedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+  apt.setProcessEnvironment(env);
+  // The plant's edited settings stay (a conffile the package also changed keeps the local version).
+  apt.start(QStringLiteral("apt-get"),
+            {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("--no-install-recommends"),
+             QStringLiteral("-o"), QStringLiteral("Dpkg::Options::=--force-confdef"), QStringLiteral("-o"),
+             QStringLiteral("Dpkg::Options::=--force-confold"), copy});
+  if (!apt.waitForStarted(30000)) {
+    io.err << "Az apt-get nem indítható el.\n";
+    return 1;
+  }
+  apt.waitForFinished(-1);
+  if (apt.exitStatus() != QProcess::NormalExit || apt.exitCode() != 0) {
+    io.err << "Az apt-get nem telepítette a csomagot (kilépési kód " << apt.exitCode() << ").\n";
+    return 1;
+  }
+  io.out << "A frissítés települt.\n";
+  return 0;
+}
+
 }  // namespace
 
 void registerUpdateCommands() {
@@ -78,6 +136,11 @@ void registerUpdateCommands() {
              {QStringLiteral("update-sign FILE [--key KEYFILE]"),
               QStringLiteral("writes FILE.sig, the signature the program checks before it starts an installer"),
               sign});
+  addCommand(QStringLiteral("update-install"),
+             {QStringLiteral("update-install PACKAGE.deb"),
+              QStringLiteral("as root: checks PACKAGE.deb against PACKAGE.deb.sig and site.ini's key, then installs it "
+                             "with apt-get"),
+              install});
 }
 
 }  // namespace vp::admin

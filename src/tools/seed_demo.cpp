@@ -929,6 +929,11 @@ int seedDemo(const QStringList& args, Io& io) {
   }
   if (!connect(io)) return 1;
   Connection& c = Connection::zcon();
+  // The demo plant goes through the change log like every write, marked as demo data.
+  SessionIdentity demo = c.identity();
+  demo.user = QStringLiteral("demó adat");
+  demo.source = QStringLiteral("demó adat");
+  c.setIdentity(demo);
   const int existing = c.scalar(QStringLiteral("SELECT COUNT(*) FROM beszallitasok")).toInt();
   if (existing > 0 && !force) {
     io.err << "Az adatbázisban már van " << existing

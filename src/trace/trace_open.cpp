@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/modal.h"
 #include "app/screens.h"
 #include "db/dataset.h"
 #include "db/errors.h"
@@ -53,17 +54,6 @@ const ScreenLook* look(const QString& form) {
   return nullptr;
 }
 
-class HideWatcher : public QObject {
- public:
-  explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop_->quit();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QEventLoop* loop_;
-};
 
 // Runs `f` once the window has been activated and has handled it (a screen that reloads its list on
 // activation would otherwise drop the row just chosen).
@@ -82,23 +72,6 @@ class AfterActivation : public QObject {
   std::function<void()> f_;
 };
 
-void showModally(QWidget* w) {
-  if (auto* d = qobject_cast<QDialog*>(w)) {
-    d->exec();
-    return;
-  }
-  QPointer<QWidget> guard(w);
-  w->setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  HideWatcher watcher(&loop);
-  w->installEventFilter(&watcher);
-  QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-  w->show();
-  w->raise();
-  w->activateWindow();
-  if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
-  if (guard) guard->removeEventFilter(&watcher);
-}
 
 template <typename T>
 T* need(QWidget* w, const char* name) {
@@ -340,7 +313,7 @@ QString openOwner(const Node& n, QWidget* opener) {
     new AfterActivation(w, afterShow);
     QTimer::singleShot(0, w, afterShow);
   }
-  showModally(w);
+  showModal(w);
   return note;
 }
 

@@ -1,12 +1,15 @@
 // The shell's shared pieces: config.ini and the secrets, pick-list files, the column sizing and the
 // query pool's wiring.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
 
+#include "app/captions.h"
 #include "app/grids.h"
 #include "app/picklists.h"
 #include "app/settings.h"
@@ -136,6 +139,82 @@ class TestCore : public QObject {
     QVERIFY2(log.contains(QStringLiteral("nincs.txt")), qPrintable(log.texts()));
   }
 
+  // Where the program finds its files: beside itself first (a program folder), else the installation's
+  // places worked out from <prefix>/bin.
+  void filePlaces_data() {
+    QTest::addColumn<QString>("exe");        // the executable's folder, under a temporary root
+    QTest::addColumn<QStringList>("make");   // folders ("…/") and files made under the root first
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("settings");   // expected, under the root ("" : the executable's folder)
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("shared");
+    QTest::newRow("package in /usr")
+        << "usr/bin" << QStringList{"usr/share/vezerlopult/templates/"} << true << "etc/vezerlopult/"
+        << "usr/share/vezerlopult/" << "var/lib/vezerlopult/";
+    QTest::newRow("prefix /opt/vp")
+        << "opt/vp/bin" << QStringList{"opt/vp/share/vezerlopult/templates/"} << true << "opt/vp/etc/vezerlopult/"
+        << "opt/vp/share/vezerlopult/" << "opt/vp/var/lib/vezerlopult/";
+    QTest::newRow("config.ini beside the program wins")
+        << "usr/bin" << QStringList{"usr/share/vezerlopult/templates/", "usr/bin/config.ini"} << false << ""
+        << "" << "";
+    QTest::newRow("build tree: templates beside the program")
+        << "build/bin" << QStringList{"build/bin/templates/"} << false << "" << "" << "";
+    QTest::newRow("bin without an installation")
+        << "usr/bin" << QStringList{} << false << "" << "" << "";
+  }
+  void filePlaces() {
+    QFETCH(QString, exe);
+    QFETCH(QStringList, make);
+    QFETCH(bool, installed);
+    QFETCH(QString, settings);
+    QFETCH(QString, data);
+    QFETCH(QString, shared);
+    QTemporaryDir root;
+    const QString r = root.path() + u'/';
+    QVERIFY(QDir().mkpath(r + exe));
+    for (const QString& m : make) {
+      if (m.endsWith(u'/')) {
+        QVERIFY(QDir().mkpath(r + m));
+      } else {
+        QFile f(r + m);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      }
+    }
+    const Places p = placesFor(r + exe);
+    QCOMPARE(p.installed, installed);
+    const auto expected = [&](const QString& rel) -> QString { return rel.isEmpty() ? QString(r + exe + u'/') : QString(r + rel); };
+    QCOMPARE(p.settingsDir, expected(settings));
+    QCOMPARE(p.dataDir, expected(data));
+    QCOMPARE(p.sharedDir, expected(shared));
+    if (installed) {
+      QVERIFY(!p.userDir.startsWith(r) && p.userDir.endsWith(QStringLiteral("/vezerlopult/")));
+      QCOMPARE(messengerNameFile(p), r + shared + QStringLiteral("workstation.ini"));
+    } else {
+      QCOMPARE(p.userDir, r + exe + u'/');
+      QCOMPARE(messengerNameFile(p), r + exe + QStringLiteral("/config.ini"));
+    }
+  }
+
+  // An installed program reads the workstation's own copy of a pick list when there is one, else the copy
+  // shipped with it; a program folder reads its own.
+  void installedPickLists() {
+    QTemporaryDir root;
+    const QString r = root.path() + u'/';
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/bin")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/share/vezerlopult/templates")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("usr/share/vezerlopult/picklists")));
+    QVERIFY(QDir().mkpath(r + QStringLiteral("var/lib/vezerlopult")));
+    const Places p = placesFor(r + QStringLiteral("usr/bin"));
+    QVERIFY(p.installed);
+    QCOMPARE(pickListFile(QStringLiteral("b_pot.txt"), p), r + QStringLiteral("usr/share/vezerlopult/picklists/b_pot.txt"));
+    QFile own(pickListWriteFile(QStringLiteral("b_pot.txt"), p));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    QCOMPARE(pickListFile(QStringLiteral("b_pot.txt"), p), r + QStringLiteral("var/lib/vezerlopult/b_pot.txt"));
+    QCOMPARE(pickListFile(QStringLiteral("integrator.txt"), p),
+             r + QStringLiteral("usr/share/vezerlopult/picklists/integrator.txt"));
+  }
+
   void columnSizingMatchesMeasuringEveryRow() {
     // A wide text late in a column of short repeats, and a header wider than every cell.
     QStandardItemModel model(0, 3);
@@ -150,7 +229,7 @@ class TestCore : public QObject {
     const QFontMetrics cell(grid.font());
     const QFontMetrics head(grid.horizontalHeader()->font());
     for (int c = 0; c < 3; ++c) {
-      int best = head.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString());
+      int best = head.horizontalAdvance(shownHeader(&grid, c));  // the caption the header shows
       for (int r = 0; r < model.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(model.index(r, c).data().toString()));
       // The header never makes a section narrower than its minimum.
       const int expected = qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
@@ -219,7 +298,7 @@ class TestCore : public QObject {
     auto expectedWidths = [&] {
       QList<int> out;
       for (int c = 0; c < src.columnCount(); ++c) {
-        int best = head.horizontalAdvance(src.headerData(c, Qt::Horizontal).toString());
+        int best = head.horizontalAdvance(shownHeader(&grid, c));
         for (int r = 0; r < src.rowCount(); ++r) best = qMax(best, cell.horizontalAdvance(src.index(r, c).data().toString()));
         out << qMax(best + 10, grid.horizontalHeader()->minimumSectionSize());
       }

@@ -129,16 +129,16 @@ class TestLogin : public QObject {
     QTest::addColumn<QStringList>("hiddenPanes");  // panes hidden on the visible tabs
     QTest::addColumn<bool>("importPanel");
     const QStringList all{"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab3", "SpkTab4", "SpkTab12",
-                          "SpkTab7", "SpkTab9", "SpkTab14", "SpkTab13", "SpkTab6", "SpkTab11"};
+                          "SpkTab7", "SpkTab9", "SpkTab14", "SpkTab13", "SpkTab6", "SpkTab11", "SpkTab17"};
     auto without = [&](const QStringList& gone) {
       QStringList l = all;
       for (const QString& g : gone) l.removeAll(g);
       return l;
     };
     QTest::newRow("0") << "Szint 0" << "jelszo0" << true << all << QStringList{} << true;
-    QTest::newRow("1") << "Szint 1" << "jelszo1" << true << without({"SpkTab4", "SpkTab9"})
+    QTest::newRow("1") << "Szint 1" << "jelszo1" << true << without({"SpkTab4", "SpkTab9", "SpkTab17"})
                        << QStringList{"SpkPane27"} << false;
-    QTest::newRow("2") << "Szint 2" << "jelszo2" << true << without({"SpkTab2", "SpkTab10", "SpkTab5"})
+    QTest::newRow("2") << "Szint 2" << "jelszo2" << true << without({"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab17"})
                        << QStringList{"SpkPane27"} << false;
     QTest::newRow("3") << "Szint 3" << "jelszo3" << true
                        << QStringList{"SpkTab3", "SpkTab4", "SpkTab12", "SpkTab7", "SpkTab6", "SpkTab11"}

@@ -187,6 +187,7 @@ class TestMainWindow : public QObject {
         "Nemzetközi - Belföldi mosási igazolás", "Panel2| -= Nemzetközi - Belföldi mosási igazolás =- ");
     row("SpkTab11", "Üzenetküldő", "Üzenetek", "SpkLargeButton29", "Belépés", "Form34",
         "Egy rém egyszerű Üzenetküldő", "");
+    row("SpkTab17", "Változásnapló", "Változások", "SpkLargeButton52", "Változásnapló", "Form71", "Változásnapló", "");
   }
   void ribbon() {
     QFETCH(QString, tab);
@@ -204,7 +205,7 @@ class TestMainWindow : public QObject {
     QTabWidget* r = form_->ribbon();
     for (int t = 0; t < r->count(); ++t)
       for (auto* b : r->widget(t)->findChildren<QToolButton*>()) order << b->objectName();
-    QCOMPARE(order.size(), 34);
+    QCOMPARE(order.size(), 35);
     QCOMPARE(order.value(index++), button);
 
     auto* b = r->findChild<QToolButton*>(button);
@@ -233,11 +234,11 @@ class TestMainWindow : public QObject {
     QStringList tabs;
     for (int t = 0; t < r->count(); ++t) tabs << r->widget(t)->objectName();
     QCOMPARE(tabs, (QStringList{"SpkTab2", "SpkTab10", "SpkTab5", "SpkTab3", "SpkTab4", "SpkTab12", "SpkTab7",
-                                "SpkTab9", "SpkTab14", "SpkTab13", "SpkTab6", "SpkTab11"}));
+                                "SpkTab9", "SpkTab14", "SpkTab13", "SpkTab6", "SpkTab11", "SpkTab17"}));
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane15"))->caption(), QStringLiteral("Rögzít"));
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane20"))->caption(), QStringLiteral("Karbantartás"));
     QCOMPARE(r->findChild<RibbonPane*>(QStringLiteral("SpkPane27"))->caption(), QStringLiteral("Hétvégére"));
-    QCOMPARE(r->findChildren<RibbonPane*>().size(), 34);
+    QCOMPARE(r->findChildren<RibbonPane*>().size(), 35);
   }
 
   // Registering a screen enables its button; the command sets caption and banner and shows it the

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -214,6 +215,86 @@ class TestUpdate : public QObject {
     f.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     QVERIFY(!terminated);
     QVERIFY2(log.contains(QStringLiteral("telepítő nem található")), qPrintable(log.texts()));
+  }
+
+  // An installed program's channel carries the Debian package, kept in the user's cache folder.
+  void installedProgramFetchesThePackage() {
+    Config c;
+    c.update_host = QStringLiteral("http://upd.example/");
+    c.appver = QStringLiteral("vezerlopult.ver");
+    c.appsetup = QStringLiteral("vezerlopult");
+    c.platform = QStringLiteral("amd64");
+    Places installed;
+    installed.installed = true;
+    installed.dataDir = QStringLiteral("/usr/share/vezerlopult/");
+    installed.cacheDir = QStringLiteral("/home/u/.cache/vezerlopult/");
+    const UpdateFiles f = UpdateFiles::fromConfig(c, installed);
+    QVERIFY(f.package);
+    QCOMPARE(f.installerFile, QStringLiteral("/home/u/.cache/vezerlopult/Update/vezerlopult_amd64.deb"));
+    QCOMPARE(f.installerUrl, QStringLiteral("http://upd.example/vezerlopult_amd64.deb"));
+    QCOMPARE(f.signatureUrl, QStringLiteral("http://upd.example/vezerlopult_amd64.deb.sig"));
+    const UpdateFiles folder = UpdateFiles::fromConfig(c, placesFor(dir_->file(QString())));
+    QVERIFY(!folder.package);
+    QVERIFY(folder.installerFile.endsWith(QStringLiteral("Update/vezerlopult_amd64.exe")));
+  }
+
+  // The checked package goes to the system's privilege prompt (pkexec, replaced here by a script that
+  // records what it was asked and answers as the prompt would); where that cannot work, the user is told
+  // the command to run. Nothing unchecked reaches it: the copy handed over is the verified one, with its
+  // signature beside it for the second check as root.
+  void packageInstall_data() {
+    QTest::addColumn<int>("pkexecExit");  // -1: no pkexec on this machine
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("installed") << 0 << true << "A frissítés települt";
+    QTest::newRow("prompt dismissed") << 126 << false << "sudo ";
+    QTest::newRow("not authorised") << 127 << false << "sudo ";
+    QTest::newRow("apt-get failed") << 1 << false << "nem sikerült";
+    QTest::newRow("no pkexec") << -1 << false << "sudo ";
+  }
+  void packageInstall() {
+    QFETCH(int, pkexecExit);
+    QFETCH(bool, installed);
+    QFETCH(QString, message);
+    QTemporaryDir bin;
+    const QString args = bin.filePath(QStringLiteral("args"));
+    if (pkexecExit >= 0) {
+      QFile fake(bin.filePath(QStringLiteral("pkexec")));
+      QVERIFY(fake.open(QIODevice::WriteOnly));
+      fake.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args.toUtf8() + "\"\necho 'E: dpkg hiba'\nexit " +
+                 QByteArray::number(pkexecExit) + "\n");
+      fake.close();
+      fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + (pkexecExit >= 0 ? ":" + path : QByteArray()));
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    const QByteArray body = "!<arch>\ndebian-binary\n";
+    QFile pkg(dir_->file(QStringLiteral("vezerlopult_amd64.deb")));
+    QVERIFY(pkg.open(QIODevice::WriteOnly));
+    pkg.write(body);
+    pkg.close();
+    QFile sig(pkg.fileName() + QStringLiteral(".sig"));
+    QVERIFY(sig.open(QIODevice::WriteOnly));
+    sig.write(signUpdate(key_.privatePem, body).toBase64());
+    sig.close();
+    const QString copy = verifiedInstallerCopy(pkg.fileName(), sig.fileName(), key_.publicKey);
+    VP_TRY(verifyInstaller(copy, copy + QStringLiteral(".sig"), key_.publicKey));
+    const QString admin = QStringLiteral("/bin/true");  // any executable: the fake prompt does not run it
+
+    test::MessageLog log;
+    QCOMPARE(installUpdatePackage(copy, admin, nullptr), installed);
+    QCOMPARE(log.count(), 1);
+    QVERIFY2(log.contains(message), qPrintable(log.texts()));
+    if (message == u"sudo ") QVERIFY2(log.contains(manualInstallCommand(copy, admin)), qPrintable(log.texts()));
+    if (pkexecExit >= 0) {
+      QFile a(args);
+      QVERIFY(a.open(QIODevice::ReadOnly));
+      QCOMPARE(QString::fromUtf8(a.readAll()).split(u'\n', Qt::SkipEmptyParts),
+               (QStringList{admin, QStringLiteral("update-install"), copy}));
+    }
+    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
   }
 
   // The release side: vezerlopult-admin makes the key and signs the installer; the program accepts it.

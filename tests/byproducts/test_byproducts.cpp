@@ -193,7 +193,7 @@ class TestByproducts : public QObject {
     QTest::addColumn<QString>("arrival");
     QTest::addColumn<QString>("departure");
     QTest::addColumn<QString>("named");
-    QTest::newRow("16 250") << "14500" << "16 250" << "Távozási:";
+    QTest::newRow("16 25") << "14500" << "16 25" << "Távozási:";  // "16 250" is read as 16250
     QTest::newRow("abc") << "abc" << "16250" << "5. x Érkezési súly:";
   }
   void badWeightsRefused() {
@@ -509,7 +509,7 @@ class TestByproducts : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::newRow("day") << "2026-03-05" << "2026-03-05";
     QTest::newRow("blanks") << " 2026-03-06 " << "2026-03-06";
-    QTest::newRow("dots") << "2026.03.05" << "2026-03-01";
+    QTest::newRow("dots") << "2026.03.05." << "2026-03-05";  // the Hungarian form, stored YYYY-MM-DD
     QTest::newRow("no such day") << "2026-02-29" << "2026-03-01";
   }
   void dateCells() {
@@ -521,7 +521,7 @@ class TestByproducts : public QObject {
     auto* g = child<vp::EditableGrid>(&f, "DBGrid2");
     typeCell(g, 0, QStringLiteral("Datum"), typed, Qt::Key_Return);
     QTRY_VERIFY(!g->hasPendingEdit());
-    const bool refused = stored != typed.trimmed();
+    const bool refused = stored == QStringLiteral("2026-03-01");  // the cell kept the row's day
     QTRY_COMPARE(log.shown.size(), refused ? 1 : 0);
     if (refused) QVERIFY2(log.shown[0].text.contains(u"ÉÉÉÉ-HH-NN"), qPrintable(log.shown[0].text));
     QCOMPARE(vp::Connection::zcon().scalar(QStringLiteral("SELECT datum FROM atev")).toString(), stored);

@@ -415,7 +415,7 @@ class TestGateLogs : public QObject {
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QString>("depHour");
     QTest::addColumn<QString>("field");
-    QTest::newRow("dotted date") << "2026.12.14" << "08" << "00" << "10" << "Beérkezés dátuma";
+    QTest::newRow("day first") << "14.12.2026" << "08" << "00" << "10" << "Beérkezés dátuma";
     QTest::newRow("no such day") << "2026-02-30" << "08" << "00" << "10" << "Beérkezés dátuma";
     QTest::newRow("hour 24") << "2026-12-14" << "24" << "00" << "10" << "Óra (érkezés)";
     QTest::newRow("hour text") << "2026-12-14" << "8h" << "00" << "10" << "Óra (érkezés)";
@@ -431,6 +431,7 @@ class TestGateLogs : public QObject {
     vp::test::MessageLog log;
     Form28 f;
     fx::edit(&f, "LabeledEdit2")->setText(datum);
+    fx::edit(&f, "LabeledEdit5")->setText(QStringLiteral("ABC-123"));
     fx::edit(&f, "LabeledEdit6")->setText(hour);
     fx::combo(&f, "ComboBox1")->setCurrentText(minute);
     fx::combo(&f, "ComboBox2")->setCurrentText(depHour);

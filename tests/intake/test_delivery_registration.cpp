@@ -49,6 +49,12 @@ class TestDeliveryRegistration : public QObject {
     f.LabeledEdit9->setText(QStringLiteral("13250"));
     f.SpeedButton[0]->click();
     f.SpeedButton[2]->click();
+    pickPlates(f);
+  }
+  // The plates start empty: the clerk picks the lorry's and the trailer's from the lists.
+  static void pickPlates(Form10& f) {
+    f.ComboBox2->setCurrentIndex(0);
+    f.ComboBox3->setCurrentIndex(0);
   }
   // A screen with a foreign own-slaughter lot (Slovak supplier) typed in.
   static void typeForeign(Form10& f) {
@@ -61,6 +67,7 @@ class TestDeliveryRegistration : public QObject {
     f.LabeledEdit14->setText(QStringLiteral("IMP-55"));
     f.ComboBox5->setCurrentText(QStringLiteral("SK"));
     f.SpeedButton[4]->click();
+    pickPlates(f);
   }
   static QString newestPdfText() {
     const QString pdf = print::Printer::instance().lastPdf();
@@ -106,8 +113,10 @@ class TestDeliveryRegistration : public QObject {
     QCOMPARE(f.ComboBox6->currentText(), QStringLiteral("0."));
     QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("RKV Trade"));
     QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("Saját"));
-    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("ABC-123"));
-    QCOMPARE(f.ComboBox3->currentText(), QStringLiteral("XYZ-987"));
+    // The plates start empty; their lists offer the entries.
+    QCOMPARE(f.ComboBox2->currentText(), QString());
+    QCOMPARE(f.ComboBox3->currentText(), QString());
+    QCOMPARE(f.ComboBox2->count(), 2);
     QVERIFY(f.CheckBox7->isHidden());
     QCOMPARE(f.serialCaption(), QStringLiteral("Sorszám:"));
     QCOMPARE(f.DBGrid3->model()->rowCount(), 3);

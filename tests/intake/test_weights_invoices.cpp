@@ -273,23 +273,26 @@ class TestWeightsInvoices : public QObject {
   void amountMustBeANumber_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("comma") << "12,5" << false;
-    QTest::newRow("letters") << "abc" << false;
-    QTest::newRow("thousands blank") << "1 200" << false;
-    QTest::newRow("whole") << "130" << true;
-    QTest::newRow("decimal point") << "12.5" << true;
-    QTest::newRow("empty") << "" << true;
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("decimal comma") << "12,5" << true << "12.5";
+    QTest::newRow("letters") << "abc" << false << "";
+    QTest::newRow("thousands blank") << "1 200" << true << "1200";
+    QTest::newRow("two numbers") << "1 2" << false << "";
+    QTest::newRow("whole") << "130" << true << "130";
+    QTest::newRow("decimal point") << "12.5" << true << "12.5";
+    QTest::newRow("empty") << "" << true << "";
   }
   void amountMustBeANumber() {
     QFETCH(QString, amount);
     QFETCH(bool, accepted);
+    QFETCH(QString, stored);
     dorvikLot(QStringLiteral("D1"), QStringLiteral("2026-11-03"), QStringLiteral("Dorvik Truck"), QStringLiteral("OLD"),
               QStringLiteral("50"));
     Form61 f;
     QVERIFY(clickRow(f.DBGrid1, QStringLiteral("datum"), QStringLiteral("2026-11-03")));
     f.LabeledEdit5->setText(amount);
     QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-    QCOMPARE(invoiceOf(QStringLiteral("D1")).value("szallosszeg"), accepted ? amount : QStringLiteral("50"));
+    QCOMPARE(invoiceOf(QStringLiteral("D1")).value("szallosszeg"), accepted ? stored : QStringLiteral("50"));
     QCOMPARE(log_->count(), accepted ? 0 : 1);
     if (!accepted) QVERIFY2(log_->contains(QStringLiteral("Összeg 'e' Ft-ban:")), qPrintable(log_->texts()));
   }

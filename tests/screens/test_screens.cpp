@@ -1,10 +1,18 @@
 // Every screen the program registers — the ribbon's screens, the long-lived ones, the main window and the
 // print preview — as the plant's 1366 × 768 office screen shows them: the smallest size each layout allows
 // fits the area a desktop leaves (1366 × 728), each opens inside the screen's available area, no button is
-// a default button, and Enter in any field presses none of the screen's buttons. New screens join the
-// registry and so this test by themselves.
+// a default button, Enter in any field presses none of the screen's buttons, no grid header shows a
+// column name, an SQL expression or an English word, every date picker shows one form, Tab never stops
+// in a read-only field, and Escape closes the window. New screens join the registry and so this test by
+// themselves.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTextEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -17,7 +25,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/captions.h"
 #include "app/main_window.h"
+#include "app/screen_rules.h"
 #include "app/ribbon.h"
 #include "app/screens.h"
 #include "app/settings.h"
@@ -69,6 +79,31 @@ class ModalWatch : public QObject {
   QPointer<QWidget> screen_;
   QTimer timer_;
 };
+
+// Why a grid header is not a caption for the clerk: a column name as the statement gives it, an SQL
+// expression, or an English word; empty when it is a caption.
+QString rawHeader(const QString& h) {
+  static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9]*$|_"));
+  static const QRegularExpression expr(QStringLiteral("\\w\\(|[`*]|\\b(AS|SIGNED|SUM|COUNT|CONCAT|CAST)\\b"));
+  static const QStringList english = {
+      QStringLiteral("id"),     QStringLiteral("time"),   QStringLiteral("sender"), QStringLiteral("receiver"),
+      QStringLiteral("message"), QStringLiteral("date"),  QStringLiteral("name"),   QStringLiteral("user"),
+      QStringLiteral("count"),  QStringLiteral("sum"),    QStringLiteral("total"),  QStringLiteral("amount"),
+      QStringLiteral("weight"), QStringLiteral("level"),  QStringLiteral("active"), QStringLiteral("code"),
+      QStringLiteral("type"),   QStringLiteral("number"), QStringLiteral("status"), QStringLiteral("delim")};
+  if (name.match(h).hasMatch()) return QStringLiteral("a column name");
+  if (expr.match(h).hasMatch()) return QStringLiteral("an SQL expression");
+  if (english.contains(h.trimmed().toLower())) return QStringLiteral("an English word");
+  return {};
+}
+
+bool readOnlyField(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->isReadOnly();
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->isReadOnly();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->isReadOnly();
+  return false;
+}
 
 }  // namespace
 
@@ -192,8 +227,75 @@ class TestScreens : public QObject {
       QVERIFY2(w && w->isVisible(), qPrintable(form + QStringLiteral(": Enter in ") + f->objectName() +
                                                QStringLiteral(" closed the screen")));
     }
-    qInfo("%s: smallest %d × %d, opened %d × %d, Enter tried in %d fields", qPrintable(form), min.width(),
-          min.height(), frame.width(), frame.height(), tried);
+    if (!w) return;
+
+    // Grid headers are Hungarian captions.
+    int headers = 0;
+    for (QTableView* g : w->findChildren<QTableView*>()) {
+      if (!g->isVisible() || !g->model()) continue;
+      for (int c = 0; c < g->model()->columnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        const QString h = shownHeader(g, c);
+        const QString why = rawHeader(h);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1: %2 shows the header „%3”, %4")
+                                               .arg(form, g->objectName(), h, why)));
+        ++headers;
+      }
+    }
+    // One display form for the date pickers.
+    for (QDateEdit* d : w->findChildren<QDateEdit*>())
+      QVERIFY2(d->displayFormat() == QLatin1String(kPickerDateFormat),
+               qPrintable(form + QStringLiteral(": ") + d->objectName() + QStringLiteral(" shows ") + d->displayFormat()));
+    // Tab passes read-only fields by (a walk through the focus chain, until it comes round or enters a
+    // grid or a text area, which keep Tab for themselves).
+    // A grid or a text area keeps Tab for itself: the walk steps over it as Ctrl+Tab would.
+    auto keepsTab = [](QWidget* x) {
+      return qobject_cast<QAbstractItemView*>(x) || qobject_cast<QTextEdit*>(x) || qobject_cast<QPlainTextEdit*>(x);
+    };
+    auto nextField = [&](QWidget* from) {
+      QWidget* n = from->nextInFocusChain();
+      while (n && n != from && !(n->window() == w && (n->focusPolicy() & Qt::TabFocus) && n->isVisible() &&
+                                 n->isEnabled() && !keepsTab(n)))
+        n = n->nextInFocusChain();
+      return n == from ? nullptr : n;
+    };
+    int tabs = 0;
+    QWidget* first = kind == u"main" ? nullptr : nextField(w);
+    if (first) {
+      QApplication::setActiveWindow(w);
+      first->setFocus();
+      QWidget* start = w->focusWidget();
+      for (; tabs < 80 && start; ++tabs) {
+        QWidget* at = w->focusWidget();
+        if (!at || at->window() != w) break;
+        if (keepsTab(at)) {
+          QWidget* n = nextField(at);
+          if (!n) break;
+          n->setFocus();
+          at = w->focusWidget();
+          if (at == start) break;
+        }
+        QVERIFY2(!readOnlyField(at) || at == start,
+                 qPrintable(form + QStringLiteral(": Tab stopped in the read-only ") + at->objectName()));
+        QTest::keyClick(at, Qt::Key_Tab);
+        // A date picker takes Tab from section to section (year, month, day) before it lets go.
+        for (int section = 0; section < 3 && w->focusWidget() == at && qobject_cast<QDateTimeEdit*>(at); ++section)
+          QTest::keyClick(at, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (w->focusWidget() == start) break;
+      }
+    }
+    QVERIFY2(w && w->isVisible(), qPrintable(form + QStringLiteral(": Tab closed the screen")));
+    qInfo("%s: smallest %d × %d, opened %d × %d, Enter tried in %d fields, %d headers, %d tabs", qPrintable(form),
+          min.width(), min.height(), frame.width(), frame.height(), tried, headers, tabs);
+
+    // Escape closes every window but the main window and the login screen (closing those ends the program).
+    if (kind != u"main" && form != u"Form21") {
+      QWidget* at = QApplication::focusWidget();
+      QTest::keyClick(at && at->window() == w ? at : w.data(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      QVERIFY2(!w || !w->isVisible(), qPrintable(form + QStringLiteral(": Escape left the window open")));
+    }
     if (owned) delete w.data();
     else if (w && kind != u"main") w->hide();
     else if (w) w->hide();

@@ -223,7 +223,7 @@ class TestConfiscations : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::newRow("day") << "2026-05-20" << "2026-05-20";
     QTest::newRow("blanks") << " 2026-05-21 " << "2026-05-21";
-    QTest::newRow("dots") << "2026.05.20" << "2026-05-04";
+    QTest::newRow("dots") << "2026.05.20." << "2026-05-20";  // the Hungarian form, stored YYYY-MM-DD
     QTest::newRow("no such day") << "2026-02-30" << "2026-05-04";
     QTest::newRow("words") << "majus 20" << "2026-05-04";
   }
@@ -243,7 +243,7 @@ class TestConfiscations : public QObject {
     QTest::keyClicks(ed, typed);
     QTest::keyClick(ed, Qt::Key_Return);
     QTRY_VERIFY(!g->hasPendingEdit());
-    const bool refused = stored != typed.trimmed();
+    const bool refused = stored == QStringLiteral("2026-05-04");  // the cell kept the row's day
     QTRY_COMPARE(log.shown.size(), refused ? 1 : 0);
     if (refused) QVERIFY2(log.shown[0].text.contains(u"ÉÉÉÉ-HH-NN"), qPrintable(log.shown[0].text));
     QCOMPARE(fx::scalar(QStringLiteral("SELECT datum FROM kobzas")).toString(), stored);

@@ -39,6 +39,7 @@ DbParams setUpDatabase(const QString& suffix) {
   Connection& con = Connection::zcon();
   con.open(p);
   con.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+  con.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1_naplo`").arg(name));  // its change log
   con.execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(name));
   p.database = name;
   con.open(p);

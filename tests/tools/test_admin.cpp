@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "db/audit.h"
 #include "db/connection.h"
 #include "db/passwords.h"
 #include "db/schema.h"
@@ -103,6 +104,7 @@ class TestAdmin : public QObject {
     QTest::newRow("init-db") << QStringList{"init-db", "--help"};
     QTest::newRow("user add") << QStringList{"user", "add", "--help"};
     QTest::newRow("seed-demo") << QStringList{"seed-demo", "--help"};
+    QTest::newRow("audit prune") << QStringList{"audit", "prune", "--help"};
   }
   void helpOnEveryCommand() {
     QFETCH(QStringList, args);
@@ -177,8 +179,8 @@ class TestAdmin : public QObject {
                                    "karbantartas.muvelet varchar(4000) NO"}));
     const Result r = admin({QStringLiteral("init-db")}, {}, env);
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
-    QCOMPARE(types(), (QStringList{"belsorsz.keszito text NO", "karbantartas.hiba mediumtext NO",
-                                   "karbantartas.muvelet mediumtext NO"}));
+    QCOMPARE(types(), (QStringList{"belsorsz.keszito text YES", "karbantartas.hiba mediumtext YES",
+                                   "karbantartas.muvelet mediumtext YES"}));
     QCOMPARE(scalar(QStringLiteral("SELECT MAX(version) FROM schema_version")).toInt(), schemaTargetVersion());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(hiba, '|', muvelet) FROM karbantartas")).toString(),
              QStringLiteral("szivárog|tömítés csere"));
@@ -440,6 +442,38 @@ class TestAdmin : public QObject {
     const int n = scalar(QStringLiteral("SELECT COUNT(*) FROM beszallitasok")).toInt();
     QVERIFY(n >= 4000 && n <= 5000);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM belsor")).toInt(), 1);
+  }
+
+  // The seeded plant's change log agrees with its tables (seed-demo wrote through it, marked as demo data);
+  // a record taken away shows in verify with its row; a prune leaves a record of its own, from outside the
+  // program; a day to come is refused.
+  void auditVerifyAndPrune() {
+    Result r = admin({QStringLiteral("audit"), QStringLiteral("verify")});
+    QVERIFY2(r.code == 0 && r.out.contains(QStringLiteral("A napló egyezik")), qPrintable(r.out + r.err));
+    const QString trail = audit::trailTable(Connection::zcon());
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE forras = 'demó adat' AND felhasznalo = 'demó adat'").arg(trail))
+                .toInt() > 1000);
+    qint64 id = 0;
+    VP_TRY({
+      test::sql(QStringLiteral("INSERT INTO kabito (datum) VALUES ('2026-12-16')"));
+      id = scalar(QStringLiteral("SELECT MAX(ID) FROM kabito")).toLongLong();
+      test::sql(QStringLiteral("DELETE FROM %1 WHERE tabla = 'kabito' AND sor = :p").arg(trail), {{QStringLiteral("p"), id}});
+    });
+    r = admin({QStringLiteral("audit"), QStringLiteral("verify")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("ELTÉRÉS kabito ID=%1: a sor nincs a naplóban").arg(id)), qPrintable(r.out));
+    VP_TRY(test::sql(QStringLiteral("DELETE FROM kabito WHERE ID = :p"), {{QStringLiteral("p"), id}}));
+    r = admin({QStringLiteral("audit"), QStringLiteral("prune"), QStringLiteral("--before"),
+               QDate::currentDate().toString(Qt::ISODate)});
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE muvelet = 'T' AND forras = 'vezerlopult-admin' AND "
+                                   "felhasznalo = 'külső'")
+                        .arg(trail))
+                 .toInt(),
+             1);
+    r = admin({QStringLiteral("audit"), QStringLiteral("verify")});
+    QVERIFY2(r.code == 0, qPrintable(r.out.right(2000) + r.err));
+    QCOMPARE(admin({QStringLiteral("audit"), QStringLiteral("prune"), QStringLiteral("--before"), QStringLiteral("2999-01-01")}).code, 2);
   }
 };
 
