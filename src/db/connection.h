@@ -131,6 +131,8 @@ class Connection {
   int reconnects() const { return reconnects_; }
   // How many of those reopenings went to another server of the list than the one lost.
   int failovers() const { return failovers_; }
+  // How many servers the setting lists (more than one: the nodes of a cluster).
+  int serverCount() const { return int(servers_.size()); }
   // The server of the list the connection is (or was last) open to.
   DbServer server() const;
   // Closes and opens again, on the next server of the list first (the same one when there is one).

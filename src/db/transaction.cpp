@@ -27,6 +27,19 @@ bool isRefusedWhole(const QString& code) { return code == u"1213"; }
 // A cluster node that has left the primary component (or is still joining) takes no statements.
 bool isNodeNotReady(const QString& code) { return code == u"1047"; }
 
+// A table whose triggers a cluster node failed to load (under replicated writes that abort local sessions,
+// most likely when an abort meets a session reading them): the node keeps that copy of the table marked as
+// broken in its table cache ("Trigger … has an error in its body") until it is flushed there. The statement
+// failed whole; the transaction is run again on the next node of the list.
+bool isTriggerLoadFault(const DbError& e) {
+  return e.nativeCode() == u"1064" && e.detail().contains(u"has an error in its body");
+}
+
+// A lock wait that timed out on one node of a server list: the statement applied nothing; the node is
+// stalled (a state transfer it is giving, say), and the transaction is run again on the next node. On one
+// server it stays an error for the clerk, as before: another workstation holds the row.
+bool isStalledNode(Connection& con, const QString& code) { return code == u"1205" && con.serverCount() > 1; }
+
 // A server that cannot be reached right now (restarting, or every node of a list briefly away).
 bool isUnreachable(const QString& code) { return code == u"2002" || code == u"2003"; }
 
@@ -148,7 +161,8 @@ void runTransaction(Connection& con, const std::function<void()>& body) {
       const QString code = e.nativeCode();
       const bool lost = isConnectionLostCode(code) || con.transactionLost();
       lastDetail = e.detail();
-      lastCode = code;
+      // A broken trigger copy or a stalled node: refused whole, nothing applied.
+      lastCode = isTriggerLoadFault(e) || isStalledNode(con, code) ? QStringLiteral("1213") : code;
       if (committing && lost) {
         rollbackQuietly(con);  // acknowledges the loss; the server's side is settled below
         if (!tokenWritten) notKnown(e.detail());
@@ -164,9 +178,11 @@ void runTransaction(Connection& con, const std::function<void()>& body) {
         }
       } else if (lost || (!committing && isUnreachable(code) && !con.inTransaction())) {
         rollbackQuietly(con);  // the server rolled it back with the session (or it never began)
-      } else if (isRefusedWhole(code) || isNodeNotReady(code)) {
+      } else if (isRefusedWhole(code) || isNodeNotReady(code) || isTriggerLoadFault(e) || isStalledNode(con, code)) {
         rollbackQuietly(con);
-        if (isNodeNotReady(code)) {
+        if (isTriggerLoadFault(e)) ++tally.triggerFaults;
+        if (isStalledNode(con, code)) ++tally.stalled;
+        if (isNodeNotReady(code) || isTriggerLoadFault(e) || isStalledNode(con, code)) {
           try {
             con.reopen();
           } catch (const DbError&) {

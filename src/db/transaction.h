@@ -21,6 +21,8 @@ struct TransactionTally {
   std::atomic<int> retried{0};         // attempts run again: refused by the cluster, or lost before COMMIT
   std::atomic<int> unknownSaved{0};    // COMMIT's answer lost, found saved on the next server
   std::atomic<int> unknownNotSaved{0};  // COMMIT's answer lost, found not saved (and then run again)
+  std::atomic<int> triggerFaults{0};    // a node's broken copy of a table's triggers met: run on the next node
+  std::atomic<int> stalled{0};          // a lock wait timed out on a node of a list: run on the next node
   std::atomic<int> endedUnasked{0};     // rolled back by the server without an error to the client, caught
                                         // by the session state a statement answered with
 };

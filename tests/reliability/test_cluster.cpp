@@ -30,7 +30,7 @@ constexpr int kKillAfter = 9;     // seconds
 constexpr int kRestartAfter = 15;  // seconds
 constexpr int kDeliveries = 8;
 constexpr int kTickets = 3;
-constexpr int kKilledNode = 3;
+constexpr int kKilledNode = 3;  // unless the workstation met at its COMMIT is on another node then
 
 QString deliverySerial(int i) { return QStringLiteral("CL-%1").arg(i); }
 int deliveryHead(int i) { return 60 + 50 * i; }
@@ -52,21 +52,24 @@ struct Tally {
 
 std::atomic<bool> killArmed{false};
 std::atomic<bool> killed{false};
+std::atomic<int> killedNode{kKilledNode};
 
 void workstation(int n, const vp::DbParams& params, std::chrono::steady_clock::time_point until,
                  const QList<int>& tickets, rel::ClusterUnderTest* cluster, Tally* t) {
   try {
     vp::Connection con(QStringLiteral("clws%1").arg(n));
     con.open(params);
-    // The workstation that starts on the node to be lost takes it down right as it sends a COMMIT.
-    if (con.server().text() == cluster->paramsOnly(kKilledNode).host) {
-      vp::setBeforeCommitHook([cluster] {
-        if (killArmed.exchange(false)) {
-          cluster->kill(kKilledNode);
-          killed = true;
-        }
-      });
-    }
+    // The first workstation to send a COMMIT once the loss is due takes its own node down right then (node 3
+    // as a rule, where two workstations start; another when a transaction moved them off it meanwhile).
+    vp::setBeforeCommitHook([cluster, &con] {
+      if (!killArmed.exchange(false)) return;
+      int node = kKilledNode;
+      for (int i = 1; i <= 3; ++i)
+        if (con.server().text() == cluster->paramsOnly(i).host) node = i;
+      killedNode = node;
+      cluster->kill(node);
+      killed = true;
+    });
     QRandomGenerator rng(quint32(104729 * n + 7));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     for (int k = 0; std::chrono::steady_clock::now() < until; ++k) {
@@ -217,7 +220,7 @@ class TestCluster : public QObject {
 
     vp::TransactionTally& tally = vp::transactionTally();
     const int retriedBefore = tally.retried, savedBefore = tally.unknownSaved, notSavedBefore = tally.unknownNotSaved,
-              endedBefore = tally.endedUnasked;
+              endedBefore = tally.endedUnasked, triggerBefore = tally.triggerFaults, stalledBefore = tally.stalled;
     std::vector<Tally> tallies(kWorkstations);
     std::vector<std::thread> threads;
     const auto t0 = std::chrono::steady_clock::now();
@@ -238,11 +241,11 @@ class TestCluster : public QObject {
     std::this_thread::sleep_until(t0 + std::chrono::seconds(kRestartAfter));
     QString restartError;
     bool restarted = false;
-    std::thread restart([&] { restarted = cluster_.startNode(kKilledNode, &restartError); });
+    std::thread restart([&] { restarted = cluster_.startNode(killedNode, &restartError); });
     for (auto& th : threads) th.join();
     restart.join();
     QVERIFY2(killed, "the node was never killed");
-    QVERIFY2(restarted, qPrintable(QStringLiteral("node %1 did not rejoin: %2").arg(kKilledNode).arg(restartError)));
+    QVERIFY2(restarted, qPrintable(QStringLiteral("node %1 did not rejoin: %2").arg(int(killedNode)).arg(restartError)));
     for (int n = 1; n <= 3; ++n) QVERIFY(cluster_.waitSynced(n));
 
     Tally all;
@@ -344,10 +347,11 @@ class TestCluster : public QObject {
     const int retried = tally.retried - retriedBefore;
     const int unknown = (tally.unknownSaved - savedBefore) + (tally.unknownNotSaved - notSavedBefore);
     std::printf("RELIABILITY cluster nodes=3 workstations=%d seconds=%d operations=%d failovers=%d retried=%d "
-                "unknown-resolved=%d ended-unasked=%d refused=%d errors=%d tables=%d differing-checksums=%d lost=%d "
+                "unknown-resolved=%d ended-unasked=%d trigger-faults=%d stalled=%d refused=%d errors=%d tables=%d differing-checksums=%d lost=%d "
                 "doubled=%d duplicate-serials=%d over-issued=%d\n",
                 kWorkstations, kSeconds, all.operations, all.failovers, retried, unknown,
-                int(tally.endedUnasked - endedBefore), all.refused,
+                int(tally.endedUnasked - endedBefore), int(tally.triggerFaults - triggerBefore),
+                int(tally.stalled - stalledBefore), all.refused,
                 int(all.errors.size()), int(checksums[0].size()), differing, lost, doubled, duplicates, overIssued);
     std::fflush(stdout);
     qInfo("unknown outcomes: %d saved, %d not saved", int(tally.unknownSaved - savedBefore),
