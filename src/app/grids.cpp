@@ -432,7 +432,13 @@ void sizeColumns(QTableView* grid) { sizeGrid(grid, {}); }
 
 void openAndSize(Dataset* ds, QTableView* grid) {
   std::vector<int> known;
-  if (QThread::idealThreadCount() > 1) {
+  // The rows are measured while they arrive only for the dataset the grid shows.
+  Dataset* shown = nullptr;
+  if (QAbstractItemModel* model = grid->model()) {
+    if (auto* src = qobject_cast<DataSource*>(model)) shown = src->dataSet();
+    else shown = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());
+  }
+  if (shown == ds && QThread::idealThreadCount() > 1) {
     AheadSizer sizer(grid->font());
     ds->open(&sizer);
     known = sizer.widths();

@@ -139,8 +139,7 @@ void Form47::BitBtn1Click() {
   ZQuery1->setSql(kTotals);
   ZQuery1->setParam(QStringLiteral("pkezd"), vp::sqlDate(DateTimePicker1->date()));
   ZQuery1->setParam(QStringLiteral("pveg"), vp::sqlDate(DateTimePicker2->date()));
-  ZQuery1->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(ZQuery1, DBGrid1);
 }
 
 }  // namespace vp::byproducts

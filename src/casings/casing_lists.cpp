@@ -163,8 +163,7 @@ void Form55::BitBtn1Click() {
   Dataset* q = ZQuery(34);
   q->setSql(kByCustomer);
   q->setParam(QStringLiteral("pcimzett"), customer);
-  q->open();
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
   vars_[QStringLiteral("vevo")] = customer;
   showPrintButtons(1);
 }
@@ -175,8 +174,7 @@ void Form55::BitBtn3Click() {
   q->setSql(kByInterval);
   q->setParam(QStringLiteral("pkezd"), from);
   q->setParam(QStringLiteral("pveg"), to);
-  q->open();
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
   vars_[QStringLiteral("adatum")] = from;
   vars_[QStringLiteral("adatum1")] = to;
   showPrintButtons(2);
@@ -191,8 +189,7 @@ void Form55::BitBtn5Click() {
   Dataset* q = ZQuery(34);
   q->setSql(kBoth);
   for (const auto& [k, v] : p.items()) q->setParam(k, v);
-  q->open();
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
   vars_[QStringLiteral("bdatum")] = from;
   vars_[QStringLiteral("bdatum1")] = to;
   vars_[QStringLiteral("bvevo")] = customer;

@@ -241,8 +241,7 @@ void Form44::reloadStock() {
   q->setSql(stockSql());
   q->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
   q->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
-  q->open();
-  sizeColumns(DBGrid3);
+  openAndSize(q, DBGrid3);
 }
 
 void Form44::reloadContents() {

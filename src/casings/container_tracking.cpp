@@ -153,15 +153,13 @@ bool Form46::event(QEvent* e) {
 
 void Form46::FormActivate() {
   ZQuery1->setParam(QStringLiteral("psorszam"), Label1->text());
-  ZQuery1->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery1, DBGrid1);
 }
 
 void Form46::DBGrid1CellClick() {
   if (ZQuery1->isEmpty()) return;
   ZQuery2->setParam(QStringLiteral("pdatum"), ZQuery1->fieldText(QStringLiteral("tdatum")));
-  ZQuery2->open();
-  sizeColumns(DBGrid2);
+  openAndSize(ZQuery2, DBGrid2);
 }
 
 void Form46::Button1Click() {

@@ -192,8 +192,7 @@ void Form43::BitBtn1Click() {
 void Form43::DBGrid2CellClick() {
   if (DBGrid2->currentRowIndex() < 0) return;
   ZQuery5->setParam(QStringLiteral("pdatum"), DBGrid2->currentValue(QStringLiteral("tdatum")).toString());
-  ZQuery5->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery5, DBGrid1);
 }
 
 }  // namespace vp::casings

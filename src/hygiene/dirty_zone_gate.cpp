@@ -190,16 +190,14 @@ void DirtyZoneGate::FormCreate() {
   vp::Dataset* q = vp::ZQuery(21);
   q->setSql(kDeliveries);
   q->setParam(QStringLiteral("porszag"), countryCode());
-  q->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(q, DBGrid1);
   loadList();
 }
 
 void DirtyZoneGate::loadList() {
   vp::Dataset* q = vp::ZQuery(23);
   q->setSql(listSql(logTable()));
-  q->open();
-  vp::sizeColumns(DBGrid2);
+  vp::openAndSize(q, DBGrid2);
 }
 
 void DirtyZoneGate::Button1Click() {
@@ -207,8 +205,7 @@ void DirtyZoneGate::Button1Click() {
   q->setSql(kDeliveriesLike);
   q->setParam(QStringLiteral("pdatum"), QString(vp::periodField(LabeledEdit1) + u'%'));
   q->setParam(QStringLiteral("porszag"), countryCode());
-  q->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(q, DBGrid1);
 }
 
 void DirtyZoneGate::DBGrid1CellClick() {

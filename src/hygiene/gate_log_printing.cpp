@@ -120,8 +120,7 @@ void Form29::search(int group) {
   if (DBGrid1->model() != vp::DataSourceN(23)) vp::bindGrid(DBGrid1, vp::DataSourceN(23));
   q->setSql(QString::fromUtf8(kGroups[group].sql));
   q->setParam(QStringLiteral("pdatum"), QString(vp::periodField(Period[group]) + u'%'));
-  q->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(q, DBGrid1);
   searched_ = group;
 }
 

@@ -180,8 +180,7 @@ void Form27::fill(const QHash<QString, QString>& d) {
   ZQuery1->setSql(QStringLiteral("Select datum, db, sorszam, szallas from vagas Where sorsz_intra like :psorsz ORDER "
                                  "BY datum DESC "));
   ZQuery1->setParam(QStringLiteral("psorsz"), values_[QStringLiteral("sorsz_intra")]->text());
-  ZQuery1->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery1, DBGrid1);
 }
 
 }  // namespace vp

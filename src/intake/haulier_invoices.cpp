@@ -135,9 +135,8 @@ void Form61::loadInvoices() {
   q->setSql(QStringLiteral("SELECT id, datum, tenyeszet, cim, db, szallito, szallszla, szallosszeg FROM beszallitasok "
                            "WHERE szallito = :pszallito ORDER BY datum DESC"));
   q->setParam(QStringLiteral("pszallito"), kHaulier);
-  q->open();
   DataSourceN(39)->setDataSet(q);
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
 }
 
 void Form61::DBGrid1CellClick(int row) {
@@ -217,9 +216,8 @@ void Form61::search() {
   q->setParam(QStringLiteral("pszallito"), kHaulier);
   q->setParam(QStringLiteral("pkezd"), from_);
   q->setParam(QStringLiteral("pveg"), to_);
-  q->open();
   DataSourceN(44)->setDataSet(q);
-  sizeColumns(DBGrid2);
+  openAndSize(q, DBGrid2);
 }
 
 void Form61::BitBtn2Click() {

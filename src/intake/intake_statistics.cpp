@@ -591,8 +591,7 @@ void Form36::Button1Click() {
   ZQuery1->setParam(QStringLiteral("pdatum"), QString(Edit1->text() + QStringLiteral("%")));
   ZQuery1->setParam(QStringLiteral("pintegrator"), QStringLiteral("-"));
   ZQuery1->setParam(QStringLiteral("pbervagas"), QStringLiteral(""));
-  ZQuery1->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery1, DBGrid1);
 }
 
 void Form36::BitBtn2Click() { intake::exportList(this, QStringLiteral("Form36"), ZQuery1); }

@@ -91,8 +91,7 @@ Form35::~Form35() {
 
 void Form35::loadList() {
   ZQuery1->setSql(QStringLiteral("SELECT ID, datum, sorsz_intra, tenyeszet, cim, db, kg FROM beszallitasok ORDER BY ID DESC"));
-  ZQuery1->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery1, DBGrid1);
 }
 
 void Form35::clearBoxes() {

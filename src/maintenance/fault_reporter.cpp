@@ -234,8 +234,7 @@ void Form50::reloadHistory() {
   ZQuery2->close();
   ZQuery2->setSql(kHistory);
   ZQuery2->setParam(QStringLiteral("pkod"), LabeledEdit1->text());
-  ZQuery2->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery2, DBGrid1);
 }
 
 QString Form50::ticketName() const {

@@ -366,8 +366,7 @@ void Form49::reloadTickets() {
   ZQuery1->close();
   ZQuery1->setSql(kOpenSql);
   ZQuery1->setParam(QStringLiteral("pldatum"), QStringLiteral(" "));
-  ZQuery1->open();
-  sizeColumns(DBGrid1);
+  openAndSize(ZQuery1, DBGrid1);
   markOpenTickets();
 }
 

@@ -119,8 +119,7 @@ void Form62::BitBtn1Click() {
   rows->setParam(QStringLiteral("pkezd"), kezd);
   rows->setParam(QStringLiteral("pveg"), veg);
   rows->setParam(QStringLiteral("pokod"), okod);
-  rows->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(rows, DBGrid1);
   vp::sizeColumns(DBGrid2);
 }
 

@@ -279,8 +279,7 @@ void Form24::selectCurrent(bool moveFocus) {
   vp::Dataset* issues = vp::ZQuery(10);
   issues->setSql(kIssues);
   issues->setParam(QStringLiteral("psorszi"), Edit1->text());
-  issues->open();
-  vp::sizeColumns(DBGrid2);
+  vp::openAndSize(issues, DBGrid2);
 
   Label4->setText(Edit4->text());
   Label4->setVisible(true);

@@ -277,8 +277,7 @@ void Form16::selectCurrent(bool byMouse) {
   if (byMouse) {
     ZQuery1->setSql(kIssues);
     ZQuery1->setParam(QStringLiteral("psorszi"), LabeledEdit2->text());
-    ZQuery1->open();
-    vp::sizeColumns(DBGrid2);
+    vp::openAndSize(ZQuery1, DBGrid2);
   }
 }
 

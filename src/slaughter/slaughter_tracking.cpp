@@ -167,8 +167,7 @@ void Form17::BitBtn3Click() {
   vp::Dataset* q = vp::ZQuery(9);
   q->setSql(kBySerial);
   q->setParam(QStringLiteral("psorszi"), LabeledEdit1->text());
-  q->open();
-  vp::sizeColumns(DBGrid1);
+  vp::openAndSize(q, DBGrid1);
 }
 
 void Form17::BitBtn2Click() {
@@ -188,8 +187,7 @@ void Form17::selectCurrent() {
   vp::Dataset* issues = vp::ZQuery(10);
   issues->setSql(kIssues);
   issues->setParam(QStringLiteral("psorszi"), Edit1->text());
-  issues->open();
-  vp::sizeColumns(DBGrid2);
+  vp::openAndSize(issues, DBGrid2);
   Label4->setText(Edit4->text());
   Label4->setVisible(true);
   Label1->setText(issuedText(vp::ZQuery(11)->connection(), Edit1->text()));
