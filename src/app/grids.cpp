@@ -377,6 +377,12 @@ class AheadSizer final : public Dataset::FetchWatcher {
   bool done_ = false;
 };
 
+// The dataset a grid's model shows: through a data source, or an editable grid's own; null for other models.
+Dataset* shownDataset(QAbstractItemModel* model) {
+  if (auto* src = qobject_cast<DataSource*>(model)) return src->dataSet();
+  return qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());  // an editable grid
+}
+
 // Sizes the grid's columns; `known` holds the widest cell text of the columns already measured (-1
 // for the others), or nothing.
 void sizeGrid(QTableView* grid, const std::vector<int>& known) {
@@ -386,9 +392,7 @@ void sizeGrid(QTableView* grid, const std::vector<int>& known) {
   const QFont cellFont = grid->font();
   const QFontMetrics headFm(grid->horizontalHeader()->font());
   // Reach into the dataset itself where the grid shows one: the same texts, without the model calls.
-  Dataset* ds = nullptr;
-  if (auto* src = qobject_cast<DataSource*>(model)) ds = src->dataSet();
-  else ds = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());  // an editable grid
+  Dataset* ds = shownDataset(model);
   const int rows = ds ? ds->recordCount() : model->rowCount();
   const int cols = model->columnCount();
   const std::function<QString(int, int)> textAt = [&](int r, int c) {
@@ -433,12 +437,7 @@ void sizeColumns(QTableView* grid) { sizeGrid(grid, {}); }
 void openAndSize(Dataset* ds, QTableView* grid) {
   std::vector<int> known;
   // The rows are measured while they arrive only for the dataset the grid shows.
-  Dataset* shown = nullptr;
-  if (QAbstractItemModel* model = grid->model()) {
-    if (auto* src = qobject_cast<DataSource*>(model)) shown = src->dataSet();
-    else shown = qobject_cast<Dataset*>(model->property("vpDataSet").value<QObject*>());
-  }
-  if (shown == ds && QThread::idealThreadCount() > 1) {
+  if (grid->model() && shownDataset(grid->model()) == ds && QThread::idealThreadCount() > 1) {
     AheadSizer sizer(grid->font());
     ds->open(&sizer);
     known = sizer.widths();

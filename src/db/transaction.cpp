@@ -161,8 +161,10 @@ void runTransaction(Connection& con, const std::function<void()>& body) {
       const QString code = e.nativeCode();
       const bool lost = isConnectionLostCode(code) || con.transactionLost();
       lastDetail = e.detail();
+      const bool brokenTriggers = isTriggerLoadFault(e);
+      const bool stalled = isStalledNode(con, code);
       // A broken trigger copy or a stalled node: refused whole, nothing applied.
-      lastCode = isTriggerLoadFault(e) || isStalledNode(con, code) ? QStringLiteral("1213") : code;
+      lastCode = brokenTriggers || stalled ? QStringLiteral("1213") : code;
       if (committing && lost) {
         rollbackQuietly(con);  // acknowledges the loss; the server's side is settled below
         if (!tokenWritten) notKnown(e.detail());
@@ -178,11 +180,11 @@ void runTransaction(Connection& con, const std::function<void()>& body) {
         }
       } else if (lost || (!committing && isUnreachable(code) && !con.inTransaction())) {
         rollbackQuietly(con);  // the server rolled it back with the session (or it never began)
-      } else if (isRefusedWhole(code) || isNodeNotReady(code) || isTriggerLoadFault(e) || isStalledNode(con, code)) {
+      } else if (isRefusedWhole(code) || isNodeNotReady(code) || brokenTriggers || stalled) {
         rollbackQuietly(con);
-        if (isTriggerLoadFault(e)) ++tally.triggerFaults;
-        if (isStalledNode(con, code)) ++tally.stalled;
-        if (isNodeNotReady(code) || isTriggerLoadFault(e) || isStalledNode(con, code)) {
+        if (brokenTriggers) ++tally.triggerFaults;
+        if (stalled) ++tally.stalled;
+        if (isNodeNotReady(code) || brokenTriggers || stalled) {  // this node cannot take it now: the next one
           try {
             con.reopen();
           } catch (const DbError&) {
