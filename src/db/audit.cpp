@@ -20,6 +20,7 @@ struct Column {
   QString name;
   bool key = false;
   bool text = false;  // a text type: its value goes into the JSON as it is, others as their text
+  QString exact;      // for a text: the collation that compares its bytes with no padding, where the server has one
 };
 
 QString q(const QString& name) { return u'`' + name + u'`'; }
@@ -32,8 +33,10 @@ bool masked(const QString& table, const QString& column) {
 }
 
 QList<Column> columnsOf(Connection& con, const QString& table) {
-  QSqlQuery r = con.run(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
-                                       "DATABASE() AND table_name = :pt ORDER BY ordinal_position"),
+  QSqlQuery r = con.run(QStringLiteral("SELECT c.column_name, c.data_type, k.collation_name FROM information_schema.columns c "
+                                       "LEFT JOIN information_schema.collations k ON k.collation_name = "
+                                       "CONCAT(c.character_set_name, '_nopad_bin') WHERE c.table_schema = DATABASE() AND "
+                                       "c.table_name = :pt ORDER BY c.ordinal_position"),
                         {{QStringLiteral("pt"), table}});
   QList<Column> out;
   while (r.next()) {
@@ -44,6 +47,7 @@ QList<Column> columnsOf(Connection& con, const QString& table) {
                                       QStringLiteral("text"), QStringLiteral("mediumtext"), QStringLiteral("longtext"),
                                       QStringLiteral("enum"), QStringLiteral("set")};
     c.text = texts.contains(r.value(1).toString().toLower());
+    if (c.text) c.exact = r.value(2).toString();
     out << c;
   }
   return out;
@@ -94,24 +98,34 @@ QString body(const QString& table, const QList<Column>& cols, const QString& key
     return QStringLiteral("BEGIN\n  %1NEW.%2, 'I', NULL, %3);\nEND").arg(head, q(key), wholeRow(table, cols, QStringLiteral("NEW.")));
   if (kind == kDelete)
     return QStringLiteral("BEGIN\n  %1OLD.%2, 'D', %3, NULL);\nEND").arg(head, q(key), wholeRow(table, cols, QStringLiteral("OLD.")));
-  // An update: only the columns whose bytes changed (the collation would take "a" and "A " for equal).
-  QStringList before, after;
+  // An update: only the columns whose bytes changed (the collation would take "a" and "A " for equal). Each
+  // column is tested in an IF of its own, so that the server builds the before and after texts only for the
+  // columns that changed: a trigger's expressions are prepared anew for every row, cheap or not.
+  QStringList steps;
   for (const Column& c : cols) {
-    const QString changed = QStringLiteral("NOT (CAST(OLD.%1 AS BINARY) <=> CAST(NEW.%1 AS BINARY))").arg(q(c.name));
+    const QString col = q(c.name);
+    QString differs;
+    if (!c.text)
+      differs = QStringLiteral("NOT (OLD.%1 <=> NEW.%1)").arg(col);
+    else if (!c.exact.isEmpty())
+      differs = QStringLiteral("NOT (OLD.%1 <=> NEW.%1 COLLATE %2)").arg(col, c.exact);
+    else
+      differs = QStringLiteral("NOT (CAST(OLD.%1 AS BINARY) <=> CAST(NEW.%1 AS BINARY))").arg(col);
     const QString name = lit(QStringLiteral("\"%1\": ").arg(c.name));
-    before << QStringLiteral("IF(%1, CONCAT(%2, %3), NULL)").arg(changed, name, jsonValue(table, QStringLiteral("OLD.") + q(c.name), c.name));
-    after << QStringLiteral("IF(%1, CONCAT(%2, %3), NULL)").arg(changed, name, jsonValue(table, QStringLiteral("NEW.") + q(c.name), c.name));
+    steps << QStringLiteral("  IF %1 THEN SET vp_e = CONCAT_WS(', ', vp_e, CONCAT(%2, %3)), vp_u = CONCAT_WS(', ', vp_u, CONCAT(%2, %4)); "
+                            "END IF;")
+                 .arg(differs, name, jsonValue(table, QStringLiteral("OLD.") + col, c.name),
+                      jsonValue(table, QStringLiteral("NEW.") + col, c.name));
   }
   return QStringLiteral(
              "BEGIN\n"
-             "  DECLARE vp_e, vp_u LONGTEXT;\n"
-             "  SET vp_e = CONCAT_WS(', ', %1);\n"
-             "  IF vp_e <> '' THEN\n"
-             "    SET vp_u = CONCAT_WS(', ', %2);\n"
-             "    %3OLD.%4, 'U', CONCAT('{', vp_e, '}'), CONCAT('{', vp_u, '}'));\n"
+             "  DECLARE vp_e, vp_u LONGTEXT DEFAULT NULL;\n"
+             "%1\n"
+             "  IF vp_e IS NOT NULL THEN\n"
+             "    %2OLD.%3, 'U', CONCAT('{', vp_e, '}'), CONCAT('{', vp_u, '}'));\n"
              "  END IF;\n"
              "END")
-      .arg(before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")), head, q(key));
+      .arg(steps.join(u'\n'), head, q(key));
 }
 
 const char* kKinds = "IUD";

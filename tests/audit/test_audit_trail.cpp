@@ -133,26 +133,39 @@ class TestAuditTrail : public QObject {
     f.close();
   }
 
-  // A correction that changes only the case or trailing blanks of a text is a change (the collation
-  // would call them equal); an update that changes nothing leaves no record.
+  // A correction that changes only the case, an accent or trailing blanks of a text is a change (the
+  // collation would call them equal), and so is an empty text becoming NULL or back; an update that
+  // changes nothing leaves no record. A null QString stands for NULL.
   void byteChangesOnly_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("records");
     QTest::newRow("case") << "megfelelő" << "Megfelelő" << 1;
     QTest::newRow("trailing blank") << "nem" << "nem " << 1;
+    QTest::newRow("accent") << "fel" << "fél" << 1;
+    QTest::newRow("empty to null") << "" << QString() << 1;
+    QTest::newRow("null to empty") << QString() << "" << 1;
     QTest::newRow("same") << "igen" << "igen" << 0;
+    QTest::newRow("null stays null") << QString() << QString() << 0;
   }
   void byteChangesOnly() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, records);
-    VP_TRY(vp::test::sql(QStringLiteral("INSERT INTO kabito (datum, kabmertek) VALUES ('2026-12-01', :p)"), {{QStringLiteral("p"), from}}));
+    auto value = [](const QString& v) { return v.isNull() ? QStringLiteral("NULL") : QStringLiteral(":p"); };
+    auto param = [](const QString& v) { return v.isNull() ? vp::Params{} : vp::Params{{QStringLiteral("p"), v}}; };
+    VP_TRY(vp::test::sql(QStringLiteral("INSERT INTO kabito (datum, kabmertek) VALUES ('2026-12-01', %1)").arg(value(from)), param(from)));
     const qint64 start = lastId();
-    VP_TRY(vp::test::sql(QStringLiteral("UPDATE kabito SET kabmertek = :p"), {{QStringLiteral("p"), to}}));
+    VP_TRY(vp::test::sql(QStringLiteral("UPDATE kabito SET kabmertek = %1").arg(value(to)), param(to)));
     const QList<Record> r = since(start);
     QCOMPARE(r.size(), records);
-    if (records) QCOMPARE(r[0].after.value(QStringLiteral("kabmertek")).toString(), to);
+    if (!records) return;
+    QCOMPARE(keys(r[0].before), QStringLiteral("kabmertek"));
+    const QVariant was = r[0].before.value(QStringLiteral("kabmertek")), now = r[0].after.value(QStringLiteral("kabmertek"));
+    QCOMPARE(was.isNull(), from.isNull());
+    QCOMPARE(now.isNull(), to.isNull());
+    QCOMPARE(was.toString(), from);
+    QCOMPARE(now.toString(), to);
   }
 
   // A booking writes the issue and closes the delivery in one transaction: both records, from one session.
