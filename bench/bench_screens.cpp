@@ -184,13 +184,16 @@ int main(int argc, char** argv) {
   main->show();
   settle();
   const int runs = bench::runs(3);
-  std::printf("%-8s %8s %6s %11s %11s %9s %9s  %s\n", "screen", "rows", "stmts", "program ms", "bare ms", "window ms",
-              "memory", "title");
+  std::printf("%-8s %8s %6s %11s %9s %11s %9s %9s  %s\n", "screen", "rows", "stmts", "program ms", "built ms", "bare ms",
+              "window ms", "memory", "title");
   int failed = 0;
+  // VP_BENCH_ONLY=Form56,Form58 times those screens alone (to profile one screen over many runs).
+  const QStringList only = qEnvironmentVariable("VP_BENCH_ONLY").split(u',', Qt::SkipEmptyParts);
   for (const Entry& e : entries) {
+    if (!only.isEmpty() && !only.contains(e.form)) continue;
     const bool reused = !e.command || e.command->pattern == ScreenPattern::ReusedModal ||
                         e.command->pattern == ScreenPattern::ReusedModeless;
-    double best = 1e300;
+    double best = 1e300, buildMs = 0;
     long memory = 0;
     int rows = 0;
     QStringList statements;
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
         t.start();
         QWidget* w = reused ? longLived(e.form) : createScreen(e.form);
         if (!w) throw Error(QStringLiteral("%1 was not built").arg(e.form));
+        const double built = t.nsecsElapsed() / 1e6;
         if (e.command && !e.command->windowCaption.isNull()) w->setWindowTitle(e.command->windowCaption);
         if (e.command && !e.command->bannerPanel.isNull()) setBanner(w, e.command->bannerPanel, e.command->bannerText);
         w->show();
@@ -217,6 +221,7 @@ int main(int argc, char** argv) {
         memory = std::max(memory, residentKiB() - before);
         if (ms < best) {
           best = ms;
+          buildMs = built;
           statements = rec.statements;
         }
         rows = shownRows(w);
@@ -236,8 +241,8 @@ int main(int argc, char** argv) {
       bare = std::min(bare, bareRun(rec.m, statements));
       window = std::min(window, bareWindow(size));
     }
-    std::printf("%-8s %8d %6lld %11.2f %11.2f %9.2f %7ld K  %s\n", qPrintable(e.form), rows, qlonglong(statements.size()),
-                best, bare, window, memory, qPrintable(title));
+    std::printf("%-8s %8d %6lld %11.2f %9.2f %11.2f %9.2f %7ld K  %s\n", qPrintable(e.form), rows,
+                qlonglong(statements.size()), best, buildMs, bare, window, memory, qPrintable(title));
     std::printf("RATIO screen_%s %.3f\n", qPrintable(e.form), best / (bare + window));
     std::fflush(stdout);
   }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -789,7 +790,7 @@ void EditableGrid::showEvent(QShowEvent* e) {
 
 namespace {
 
-QIcon navigatorIcon(DBNavigator::Button b, const QPalette& pal) {
+QIcon paintNavigatorIcon(DBNavigator::Button b, const QPalette& pal) {
   QPixmap pm(32, 32);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -843,6 +844,15 @@ QIcon navigatorIcon(DBNavigator::Button b, const QPalette& pal) {
   }
   p.end();
   return QIcon(pm);
+}
+
+// Painted once for each kind and ink, and shared by every navigator (with the disabled look Qt derives).
+QIcon navigatorIcon(DBNavigator::Button b, const QPalette& pal) {
+  static QHash<QPair<int, QRgb>, QIcon> kept;
+  const QPair<int, QRgb> key(int(b), pal.color(QPalette::ButtonText).rgba());
+  auto it = kept.constFind(key);
+  if (it == kept.constEnd()) it = kept.insert(key, paintNavigatorIcon(b, pal));
+  return *it;
 }
 
 }  // namespace

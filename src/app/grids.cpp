@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QThread>
+#include <QThreadPool>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -308,6 +309,59 @@ int widestText(int c, int rows, int best, Dataset* ds, const std::function<QStri
 
 // Measures a dataset's rows while open() fetches them, on a thread of its own: each batch of rows is
 // scanned column by column (the batch stays in the cache) for the columns shown as sent.
+// A piece of measuring run on a helper thread that outlives the list. Each thread keeps its own font cache,
+// so a thread started for every list loaded the fonts anew each time; these threads stay for a while
+// between screens. Where all of them are busy, a thread of its own does the work.
+class Helper {
+ public:
+  Helper() = default;
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+  ~Helper() { wait(); }
+
+  void start(std::function<void()> work) {
+    wait();
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->running = true;
+    }
+    auto state = state_;
+    auto job = [state, work = std::move(work)] {
+      work();
+      std::lock_guard lock(state->mutex);
+      state->running = false;
+      state->done.notify_all();
+    };
+    if (!pool().tryStart(job)) own_ = std::thread(job);
+  }
+  void wait() {
+    {
+      std::unique_lock lock(state_->mutex);
+      state_->done.wait(lock, [this] { return !state_->running; });
+    }
+    if (own_.joinable()) own_.join();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool running = false;
+  };
+  static QThreadPool& pool() {
+    // Never destroyed: its threads end on their own once idle, not while the program shuts down.
+    static QThreadPool* p = [] {
+      auto* made = new QThreadPool;
+      made->setMaxThreadCount(4);
+      made->setExpiryTimeout(60000);
+      return made;
+    }();
+    return *p;
+  }
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::thread own_;
+};
+
 class AheadSizer final : public Dataset::FetchWatcher {
  public:
   explicit AheadSizer(const QFont& font) : font_(font) {}
@@ -318,7 +372,10 @@ class AheadSizer final : public Dataset::FetchWatcher {
     for (int t : types) raw_.push_back(Dataset::shownAsSent(t));
   }
   void rows(std::vector<const char*> batch, int) override {
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!started_) {
+      started_ = true;
+      helper_.start([this] { run(); });
+    }
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(batch));
@@ -326,13 +383,13 @@ class AheadSizer final : public Dataset::FetchWatcher {
     ready_.notify_one();
   }
   void finished() override {
-    if (!thread_.joinable()) return;
+    if (!started_) return;
     {
       std::lock_guard lock(mutex_);
       done_ = true;
     }
     ready_.notify_one();
-    thread_.join();
+    helper_.wait();
   }
   // The widest cell text of each column (no title), -1 for a column left to measure; empty when the
   // list was too short to be measured here.
@@ -370,7 +427,8 @@ class AheadSizer final : public Dataset::FetchWatcher {
   QFont font_;
   std::vector<bool> raw_;
   std::vector<int> widths_;
-  std::thread thread_;
+  Helper helper_;
+  bool started_ = false;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::vector<const char*>> queue_;
@@ -417,9 +475,10 @@ void sizeGrid(QTableView* grid, const std::vector<int>& known) {
     }
   };
   if (ds && left.size() > 1 && qint64(rows) * qint64(left.size()) >= 50000 && QThread::idealThreadCount() > 1) {
-    std::thread helper(work, 1);
+    Helper helper;
+    helper.start([&] { work(1); });
     work(0);
-    helper.join();
+    helper.wait();
   } else {
     work(0);
   }

@@ -4,9 +4,11 @@
 
 #include "app/windows.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
@@ -124,9 +126,21 @@ QLineEdit* makeHolder(QWidget* parent, const QString& name) {
   return e;
 }
 
+QIcon standardIcon(QStyle::StandardPixmap which, const QWidget* widget) {
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  // Keyed by the style's name as well: a style set later draws its own.
+  static QHash<QPair<QString, int>, QIcon> kept;
+  const QPair<QString, int> key(style->name(), int(which));
+  auto it = kept.constFind(key);
+  if (it != kept.constEnd()) return *it;
+  const QIcon icon = style->standardIcon(which, nullptr, widget);
+  kept.insert(key, icon);
+  return icon;
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
   auto* b = new QPushButton(text, parent);
-  if (icon != QStyle::SP_CustomBase) b->setIcon(b->style()->standardIcon(icon));
+  if (icon != QStyle::SP_CustomBase) b->setIcon(standardIcon(icon, b));
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setDefault(false);

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,10 @@ QLineEdit* makeHolder(QWidget* parent, const QString& name);
 
 // A push button with a standard icon that never acts as the dialog's default button (Enter in a field
 // does not press it). SP_CustomBase: no icon.
+// The style's standard icon, read once per style and kept: the style reads its picture files anew on every
+// call, which made up a third of building a screen with a few buttons.
+QIcon standardIcon(QStyle::StandardPixmap which, const QWidget* widget = nullptr);
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,
                         QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
 

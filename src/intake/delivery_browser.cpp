@@ -54,7 +54,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTo
             [this, group](int item) { guarded(this, [&] { RadioGroupClick(group, item); }); });
     ++group;
   }
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("XLS mentés"), GroupBox1);
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogSaveButton, this), QStringLiteral("XLS mentés"), GroupBox1);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setAutoDefault(false);
   BitBtn1->setMinimumSize(130, 44);

@@ -362,7 +362,7 @@ void Form10::buildUi() {
   CheckBox7->setObjectName(QStringLiteral("CheckBox7"));
   makeRed(CheckBox7, true);
   CheckBox7->hide();
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Rögzít"), GroupBox1);
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogSaveButton, this), QStringLiteral("Rögzít"), GroupBox1);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setAutoDefault(false);
   {

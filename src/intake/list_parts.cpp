@@ -14,7 +14,7 @@
 namespace vp::intake {
 
 QPushButton* boldButton(const QString& name, const QString& text, QStyle::StandardPixmap icon, QWidget* parent) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+  auto* b = new QPushButton(vp::standardIcon(icon, parent), text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setDefault(false);

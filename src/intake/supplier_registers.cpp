@@ -103,7 +103,7 @@ void Form20::buildUi() {
     (*combo)->setMaxVisibleItems(26);
     form->addWidget(fieldLabel(*combo, QStringLiteral("Megye:"), box), 3, 0, Qt::AlignRight);
     form->addWidget(*combo, 3, 1);
-    *button = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Rögít"), box);
+    *button = new QPushButton(vp::standardIcon(QStyle::SP_DialogApplyButton, this), QStringLiteral("Rögít"), box);
     (*button)->setObjectName(buttonName);
     (*button)->setAutoDefault(false);
     (*button)->setMinimumWidth(110);
@@ -144,7 +144,7 @@ void Form20::buildUi() {
   p->setVerticalSpacing(6);
   LabeledEdit7 = lineEdit(QStringLiteral("LabeledEdit7"), panel);
   LabeledEdit7->setReadOnly(true);
-  Button3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Megnyit"), panel);
+  Button3 = new QPushButton(vp::standardIcon(QStyle::SP_DialogOpenButton, this), QStringLiteral("Megnyit"), panel);
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->setAutoDefault(false);
   {
@@ -171,13 +171,13 @@ void Form20::buildUi() {
                                        {QStringLiteral("Saját vágásra"), QStringLiteral("Bérvágásra")}, Qt::Vertical,
                                        panel);
   RadioGroup1->setItemIndex(0);
-  Button4 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Feltölt"), panel);
+  Button4 = new QPushButton(vp::standardIcon(QStyle::SP_ArrowUp, this), QStringLiteral("Feltölt"), panel);
   Button4->setObjectName(QStringLiteral("Button4"));
   Button4->setAutoDefault(false);
   RadioGroup2 = new vp::RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Adattábla törlése: "),
                                        {QStringLiteral("Sajátvágás"), QStringLiteral("Bérvágás")}, Qt::Vertical, panel);
   RadioGroup2->setItemIndex(0);
-  Button5 = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Töröl"), panel);
+  Button5 = new QPushButton(vp::standardIcon(QStyle::SP_TrashIcon, this), QStringLiteral("Töröl"), panel);
   Button5->setObjectName(QStringLiteral("Button5"));
   Button5->setAutoDefault(false);
   vp::makeRed(Button5, true);

@@ -23,6 +23,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/widgets.h"
 #include "app/windows.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -145,7 +146,7 @@ Form50::Form50(QWidget* parent) : QDialog(parent) {
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
   ComboBox2->setEditable(true);
   ComboBox2->setEnabled(false);
-  Button1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Rögzít"), form);
+  Button1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogSaveButton, this), QStringLiteral("Rögzít"), form);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   Button1->setMinimumHeight(34);
@@ -181,7 +182,7 @@ Form50::Form50(QWidget* parent) : QDialog(parent) {
   DBGrid1->setFont(italic);
   bindGrid(DBGrid1, DataSource2);
   hv->addWidget(DBGrid1, 1);
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_FileDialogDetailedView, this),
                             QStringLiteral("Lista nyomtatása"), hist);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setAutoDefault(false);

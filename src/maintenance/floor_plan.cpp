@@ -24,6 +24,7 @@
 #include "app/dates.h"
 #include "app/grids.h"
 #include "app/messages.h"
+#include "app/widgets.h"
 #include "app/windows.h"
 #include "db/dataset.h"
 #include "db/errors.h"
@@ -49,7 +50,7 @@ constexpr int kPlanWidth = 1000;
 constexpr int kPlanHeight = 640;
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+  auto* b = new QPushButton(vp::standardIcon(icon, parent), text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setMinimumHeight(30);

@@ -19,6 +19,7 @@
 #include "app/dates.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/widgets.h"
 #include "app/windows.h"
 #include "db/connection.h"
 #include "db/errors.h"
@@ -145,7 +146,7 @@ Form51::Form51(QWidget* parent) : QDialog(parent) {
   ComboBox1 = new QComboBox(closePage);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->addItems(closers());
-  Button1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Lezár"), closePage);
+  Button1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogApplyButton, this), QStringLiteral("Lezár"), closePage);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   Button1->setMinimumHeight(32);
@@ -168,7 +169,7 @@ Form51::Form51(QWidget* parent) : QDialog(parent) {
   ComboBox2->addItems(operationKinds());
   LabeledEdit3 = new QLineEdit(opsPage);
   LabeledEdit3->setObjectName(QStringLiteral("LabeledEdit3"));
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), opsPage);
+  BitBtn2 = new QPushButton(vp::standardIcon(QStyle::SP_ArrowDown, this), QString(), opsPage);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   BitBtn2->setToolTip(QStringLiteral("Művelet hozzáadása"));
   BitBtn2->setAutoDefault(false);
@@ -176,7 +177,7 @@ Form51::Form51(QWidget* parent) : QDialog(parent) {
   Memo3 = new QPlainTextEdit(opsPage);
   Memo3->setObjectName(QStringLiteral("Memo3"));
   Memo3->setReadOnly(true);
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Mentés"), opsPage);
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogSaveButton, this), QStringLiteral("Mentés"), opsPage);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setAutoDefault(false);
   BitBtn1->setMinimumHeight(32);

@@ -26,6 +26,7 @@
 #include "app/grids.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/widgets.h"
 #include "db/transaction.h"
 #include "db/connection.h"
 #include "db/errors.h"
@@ -47,7 +48,7 @@ QLineEdit* labeledEdit(QGridLayout* grid, int row, const QString& name, const QS
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+  auto* b = new QPushButton(vp::standardIcon(icon, parent), text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setMinimumHeight(30);
@@ -175,7 +176,7 @@ Form34::Form34(QWidget* parent) : QDialog(parent) {
   rcptLabel->setBuddy(LabeledEdit3);
   auto* pic = new QLabel(msgBox);
   pic->setObjectName(QStringLiteral("Image1"));
-  pic->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+  pic->setPixmap(vp::standardIcon(QStyle::SP_MessageBoxInformation, this).pixmap(24, 24));
   Edit1 = new QLineEdit(msgBox);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMaxLength(3990);

@@ -16,6 +16,7 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/widgets.h"
 #include "app/windows.h"
 #include "app/subsystems.h"
 #include "messaging/messenger.h"
@@ -85,9 +86,9 @@ Form41::Form41(QWidget* parent) : QDialog(parent) {
   body->addWidget(panel, 1);
 
   auto* buttons = new QVBoxLayout;
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Elküld"), this);
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogOkButton, this), QStringLiteral("Elküld"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Bezár"), this);
+  BitBtn2 = new QPushButton(vp::standardIcon(QStyle::SP_DialogCloseButton, this), QStringLiteral("Bezár"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   for (QPushButton* b : {BitBtn1, BitBtn2}) {
     b->setMinimumSize(100, 32);

@@ -158,7 +158,7 @@ void Form16::buildUi() {
   stall.label->setFont(bold);
   addRow(issueForm, 0, cnt);
   addRow(issueForm, 1, stall);
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Rögzít"), this);
+  BitBtn1 = new QPushButton(vp::standardIcon(QStyle::SP_DialogSaveButton, this), QStringLiteral("Rögzít"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setMinimumSize(130, 52);
   BitBtn1->setFont(entry);
