@@ -323,6 +323,8 @@ QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role)
 }
 
 void DataSource::setDataSet(Dataset* ds) {
+  // The same dataset again changes nothing: the proxy would drop and make its connections anew.
+  if (ds_ == ds && sourceModel() == ds) return;
   ds_ = ds;
   setSourceModel(ds);
 }
@@ -333,11 +335,8 @@ QueryPool::QueryPool(QObject* parent) : QObject(parent) {
   for (int i = 1; i <= kSize; ++i) {
     queries_[i] = new Dataset(this);
     queries_[i]->setObjectName(QStringLiteral("ZQuery%1").arg(i));
-    sources_[i] = new DataSource(this);
-    sources_[i]->setObjectName(QStringLiteral("DataSource%1").arg(i));
   }
   queries_[18]->setSql(QStringLiteral("SELECT nev FROM tszemelyeknev ORDER BY nev ASC"));
-  resetWiring();
 }
 
 QueryPool& QueryPool::instance() {
@@ -350,16 +349,23 @@ Dataset* QueryPool::ZQuery(int n) const {
   return queries_[n];
 }
 
+// A source is made when a screen first asks for it, wired as at start-up: most screens use a few of them.
 DataSource* QueryPool::DataSourceN(int n) const {
   Q_ASSERT(n >= 1 && n <= kSize);
+  if (!sources_[n]) {
+    auto* made = new DataSource(const_cast<QueryPool*>(this));
+    made->setObjectName(QStringLiteral("DataSource%1").arg(n));
+    made->setDataSet(queries_[startWiring(n)]);
+    sources_[n] = made;
+  }
   return sources_[n];
 }
 
+int QueryPool::startWiring(int n) { return n == 2 ? 4 : n == 3 ? 2 : n == 4 ? 3 : n; }
+
 void QueryPool::resetWiring() {
-  for (int i = 1; i <= kSize; ++i) sources_[i]->setDataSet(queries_[i]);
-  sources_[2]->setDataSet(queries_[4]);
-  sources_[3]->setDataSet(queries_[2]);
-  sources_[4]->setDataSet(queries_[3]);
+  for (int i = 1; i <= kSize; ++i)
+    if (sources_[i]) sources_[i]->setDataSet(queries_[startWiring(i)]);
 }
 
 }  // namespace vp

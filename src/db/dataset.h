@@ -195,8 +195,10 @@ class QueryPool : public QObject {
   void resetWiring();
 
  private:
+  static int startWiring(int source);  // the query a source shows right after start-up
+
   QVector<Dataset*> queries_;
-  QVector<DataSource*> sources_;
+  mutable QVector<DataSource*> sources_;
 };
 
 inline Dataset* ZQuery(int n) { return QueryPool::instance().ZQuery(n); }

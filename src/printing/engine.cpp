@@ -10,6 +10,10 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
 
 #include "app/dates.h"
 #include "db/dataset.h"
@@ -48,24 +52,76 @@ int textFlags(Qt::Alignment a, bool wrap, bool anywhere = false) {
   return int(a) | (anywhere ? Qt::TextWrapAnywhere : wrap ? Qt::TextWordWrap : 0);
 }
 
-// The metrics of a report font measured in points (the text's own units scaled by kUnit).
-QFontMetricsF measureMetrics(const lrf::Font& font) {
-  static QHash<QString, QFont> fonts;
-  const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QString::number(font.bold) +
-                      QString::number(font.italic);
-  auto it = fonts.find(key);
-  if (it == fonts.end()) it = fonts.insert(key, itemFont(&measureDevice(), font));
-  return QFontMetricsF(*it, &measureDevice());
+// A report font as measured: its metrics in points (the text's own units scaled by kUnit) and the widths
+// and heights of the texts already measured in it. A long list repeats most of its values (farms, places,
+// dates), and each measure shapes the text anew, so they are kept; the memo is emptied once it grows large.
+struct Measured {
+  explicit Measured(const QFont& font) : fm(font, &measureDevice()) {}
+  QFontMetricsF fm;
+  QHash<QString, double> widths;
+  struct HeightKey {
+    QString text;
+    double width;
+    int flags;
+    bool operator==(const HeightKey& o) const { return width == o.width && flags == o.flags && text == o.text; }
+  };
+  struct HeightHash {
+    size_t operator()(const HeightKey& k) const noexcept { return qHashMulti(0, k.text, k.width, k.flags); }
+  };
+  std::unordered_map<HeightKey, double, HeightHash> heights;
+
+  double width(const QString& text) {
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd()) return *it;
+    if (widths.size() > 100000) widths.clear();
+    return *widths.insert(text, fm.horizontalAdvance(text));
+  }
+};
+
+struct FontKey {
+  QString name;
+  double size;
+  bool bold, italic;
+  bool operator<(const FontKey& o) const {
+    return std::tie(size, bold, italic, name) < std::tie(o.size, o.bold, o.italic, o.name);
+  }
+};
+
+std::map<FontKey, std::unique_ptr<Measured>>& measuredFonts() {
+  static std::map<FontKey, std::unique_ptr<Measured>> fonts;
+  return fonts;
+}
+
+// Each report measures its own texts afresh; the fonts' metrics stay.
+void forgetMeasuredTexts() {
+  for (auto& [key, m] : measuredFonts()) {
+    m->widths.clear();
+    m->heights.clear();
+  }
+}
+
+Measured& measured(const lrf::Font& font) {
+  auto& m = measuredFonts()[FontKey{font.name, font.size, font.bold, font.italic}];
+  if (!m) m = std::make_unique<Measured>(itemFont(&measureDevice(), font));
+  return *m;
 }
 
 }  // namespace
 
 double textHeight(const QString& text, const lrf::Font& font, double width, bool wrap, bool anywhere) {
-  const QFontMetricsF fm = measureMetrics(font);
-  if (text.isEmpty()) return fm.height() / kUnit;
-  const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1.0, width * kUnit), 1e7),
-                                   textFlags(Qt::AlignLeft | Qt::AlignTop, wrap, anywhere), text);
-  return r.height() / kUnit;
+  Measured& m = measured(font);
+  if (text.isEmpty()) return m.fm.height() / kUnit;
+  const double box = std::max(1.0, width * kUnit);
+  const int flags = textFlags(Qt::AlignLeft | Qt::AlignTop, wrap, anywhere);
+  // One line that fits is as high as the font, wrapped or not (tabs are laid out by their own rules).
+  if (!text.contains(u'\n') && !text.contains(u'\t') && m.width(text) <= box) return m.fm.height() / kUnit;
+  const Measured::HeightKey key{text, box, flags};
+  auto it = m.heights.find(key);
+  if (it == m.heights.end()) {
+    if (m.heights.size() > 100000) m.heights.clear();
+    it = m.heights.emplace(key, m.fm.boundingRect(QRectF(0, 0, box, 1e7), flags, text).height()).first;
+  }
+  return it->second / kUnit;
 }
 
 TextFit fitText(const QString& text, const lrf::Font& font, double widthPt, double heightPt, bool wrap, bool mayGrow) {
@@ -75,9 +131,9 @@ TextFit fitText(const QString& text, const lrf::Font& font, double widthPt, doub
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   const QStringList pieces = wrap ? text.split(blanks, Qt::SkipEmptyParts) : text.split(u'\n');
   const auto widest = [&](const lrf::Font& f) {
-    const QFontMetricsF fm = measureMetrics(f);
+    Measured& m = measured(f);
     double w = 0;
-    for (const QString& piece : pieces) w = std::max(w, fm.horizontalAdvance(piece) / kUnit);
+    for (const QString& piece : pieces) w = std::max(w, m.width(piece) / kUnit);
     return w;
   };
   const auto tooTall = [&](const lrf::Font& f, bool anywhere) {
@@ -109,6 +165,16 @@ QPageLayout ReportDocument::pageLayout() const {
                      QPageLayout::Point);
 }
 
+struct ReportDocument::Faces {
+  struct Face {
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, double> advances;
+  };
+  QPair<int, int> dpi;
+  QHash<QString, std::shared_ptr<Face>> byKey;
+};
+
 void ReportDocument::paintPage(QPainter& p, int index) const {
   if (index < 0 || index >= pages_.size()) return;
   p.save();
@@ -116,21 +182,29 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   auto R = [](const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); };
-  // Fonts and their metrics once per kind on this device.
-  struct Face {
-    QFont font;
-    QFontMetricsF metrics;
-  };
-  QHash<QString, std::shared_ptr<Face>> faces;
-  auto face = [&](const lrf::Font& f) -> const Face& {
+  // Fonts and their metrics once per kind on this device, kept with the document for its next pages.
+  const QPaintDevice* dev = p.device();
+  const QPair<int, int> dpi(dev->logicalDpiX(), dev->logicalDpiY());
+  if (!faces_ || faces_->dpi != dpi) {
+    faces_ = std::make_shared<Faces>();
+    faces_->dpi = dpi;
+  }
+  using Face = Faces::Face;
+  auto face = [&](const lrf::Font& f) -> Face& {
     const QString key = f.name + u'|' + QString::number(f.size) + u'|' +
                         QString::number(int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2);
-    auto it = faces.find(key);
-    if (it == faces.end()) {
-      const QFont font = itemFont(p.device(), f);
-      it = faces.insert(key, std::make_shared<Face>(Face{font, QFontMetricsF(font, p.device())}));
+    auto it = faces_->byKey.find(key);
+    if (it == faces_->byKey.end()) {
+      const QFont font = itemFont(dev, f);
+      it = faces_->byKey.insert(key, std::make_shared<Face>(Face{font, QFontMetricsF(font, dev), {}}));
     }
     return **it;
+  };
+  auto advanceOf = [](Face& fc, const QString& text) {
+    auto it = fc.advances.constFind(text);
+    if (it != fc.advances.constEnd()) return *it;
+    if (fc.advances.size() > 100000) fc.advances.clear();
+    return *fc.advances.insert(text, fc.metrics.horizontalAdvance(text));
   };
   // The pen and font are changed only when they differ (every change is written into a PDF).
   QColor penColor;
@@ -211,7 +285,7 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
   for (const Item& it : items) {
     if (it.kind != Item::Memo || it.text.isEmpty()) continue;
     const QRectF r = R(it.rect);
-    const Face& fc = face(it.font);
+    Face& fc = face(it.font);
     if (currentFont != &fc.font) {
       p.setFont(fc.font);
       currentFont = &fc.font;
@@ -224,7 +298,7 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
     const QRectF inner = r.adjusted(it.gapX * kUnit, it.gapY * kUnit, -it.gapX * kUnit, -it.gapY * kUnit);
     // Text is cut at its box only where it would run out of it (clipping costs in PDF).
     const bool multiLine = it.text.contains(u'\n');
-    const double advance = multiLine ? 0 : fc.metrics.horizontalAdvance(it.text);
+    const double advance = multiLine ? 0 : advanceOf(fc, it.text);
     const bool oneLine = !multiLine && advance <= inner.width();
     const bool wraps = it.wrap || it.wrapAnywhere;
     bool overflows = it.angle == 90 || (!oneLine && !wraps) || fc.metrics.height() > r.height() + 1;
@@ -800,6 +874,7 @@ class Builder : public expr::Context {
 };
 
 std::shared_ptr<ReportDocument> buildReport(const lrf::Template& t, const DatasetLinks& links, const Variables& vars) {
+  forgetMeasuredTexts();
   Builder b(t, links, vars);
   return b.run();
 }

@@ -56,6 +56,10 @@ class ReportDocument : public Document {
   QString title_;
   QList<FinishedPage> pages_;
   QStringList warnings_;
+  // The fonts as set on the device painted last, with the widths of the texts measured there: a
+  // list's pages repeat most of their values.
+  struct Faces;
+  mutable std::shared_ptr<Faces> faces_;
 };
 
 // Walks the datasets into the template. Throws vp::Error (a field a dataset lacks, a report too long).

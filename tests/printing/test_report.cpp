@@ -211,6 +211,40 @@ class TestReport : public QObject {
     QVERIFY2(overlap.isEmpty(), qPrintable(overlap + QStringLiteral(" in ") + file));
   }
 
+  // A text's height as the report measures it (kept texts, one line taken at the font's height) is the
+  // height Qt lays the text out in, the first time and again from what was kept.
+  void measuredHeights_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("fits") << "Hajdúszoboszló" << 200.0 << true;
+    QTest::newRow("fits, blanks around") << "  Kft.  " << 200.0 << true;
+    QTest::newRow("words wrap") << "Szabó-Hegedűs Tenyésztő Szövetkezet Mezőkövesd" << 60.0 << true;
+    QTest::newRow("one long word") << "INTRA.EU.904582812345678901234" << 40.0 << true;
+    QTest::newRow("too wide, no wrap") << "INTRA.EU.904582812345678901234" << 40.0 << false;
+    QTest::newRow("lines") << "első sor\nmásodik sor" << 200.0 << true;
+    QTest::newRow("tab") << "a\tb" << 200.0 << true;
+    QTest::newRow("empty") << "" << 100.0 << true;
+  }
+  void measuredHeights() {
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(bool, wrap);
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(72 / 0.0254 + 0.5));
+    device.setDotsPerMeterY(int(72 / 0.0254 + 0.5));
+    const double unit = 10;
+    const QFontMetricsF fm(print::sizedFont(&device, QStringLiteral("Arial"), 9, unit), &device);
+    const double want = text.isEmpty() ? fm.height() / unit
+                                       : fm.boundingRect(QRectF(0, 0, width * unit, 1e7),
+                                                         Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0), text)
+                                                 .height() / unit;
+    print::lrf::Font font;
+    font.size = 9;
+    QCOMPARE(print::textHeight(text, font, width, wrap), want);
+    QCOMPARE(print::textHeight(text, font, width, wrap), want);
+  }
+
   // A long day list: headings, every row, the variables, the totals and "n. oldal / N" on each page.
   void multiPageList() {
     for (int i = 1; i <= 120; ++i)
