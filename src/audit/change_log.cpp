@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <functional>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -110,6 +111,22 @@ QString Form71::owningScreen(const QString& table) {
   return owner.value(table);
 }
 
+namespace {
+// A pick list filled when it is opened: its look-up reads every record of the span, which a search does
+// not need (a name can always be typed).
+class ChoiceCombo : public QComboBox {
+ public:
+  ChoiceCombo(QWidget* parent, std::function<void()> beforeOpen) : QComboBox(parent), beforeOpen_(std::move(beforeOpen)) {}
+  void showPopup() override {
+    if (beforeOpen_) beforeOpen_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> beforeOpen_;
+};
+}  // namespace
+
 Form71::Form71(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form71"));
   ZQuery1 = new Dataset(this);
@@ -117,10 +134,7 @@ Form71::Form71(QWidget* parent) : QDialog(parent) {
   DataSource1 = new DataSource(this);
   DataSource1->setDataSet(ZQuery1);
   buildUi();
-  guarded(this, [this] {
-    fillChoices();
-    BitBtn1Click();
-  });
+  guarded(this, [this] { BitBtn1Click(); });
 }
 
 void Form71::buildUi() {
@@ -148,11 +162,13 @@ void Form71::buildUi() {
   QStringList tables = auditedTables();
   tables.sort();
   ComboBox1->addItems(tables);
-  ComboBox2 = new QComboBox(this);
+  const auto fillWhenOpened = [this] { guarded(this, [this] { fillChoices(); }); };
+  ComboBox2 = new ChoiceCombo(this, fillWhenOpened);
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox3 = new QComboBox(this);
+  ComboBox3 = new ChoiceCombo(this, fillWhenOpened);
   ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
   for (QComboBox* c : {ComboBox2, ComboBox3}) {
+    c->addItem(kAll);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumWidth(170);
@@ -241,7 +257,11 @@ void Form71::buildUi() {
 }
 
 void Form71::fillChoices() {
-  // The users and workstations of the span (the log's index on the time keeps this cheap), what is typed kept.
+  // The users and workstations of the span, what is typed kept; looked up again for another span or
+  // after a search.
+  const QPair<QDate, QDate> days(DateTimePicker1->date(), DateTimePicker2->date());
+  if (days == choicesSpan_) return;
+  choicesSpan_ = days;
   Connection& con = ZQuery1->connection();
   const QString trail = trailTable(con);
   const Params span{{QStringLiteral("pkezd"), DateTimePicker1->date().toString(Qt::ISODate)},
@@ -313,7 +333,8 @@ void Form71::BitBtn1Click() {
     msg::warning(QStringLiteral("A kezdő nap nem lehet a záró nap után."), this);
     return;
   }
-  if (rowId_ < 0) fillChoices();
+  // The pick lists are looked up afresh when next opened: the search shows the log as it is now.
+  choicesSpan_ = {};
   Params params;
   ZQuery1->close();
   ZQuery1->setSql(listStatement(&params));

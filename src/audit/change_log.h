@@ -4,8 +4,10 @@
 // one row ("Előzmények"), opened from the context menu of any editable list.
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 
 #include "db/connection.h"
@@ -50,6 +52,7 @@ class Form71 : public QDialog {
   void buildUi();
   QString listStatement(Params* params) const;
   void fillChoices();
+  QPair<QDate, QDate> choicesSpan_;  // the span the pick lists were filled for
   QStringList columnOrder(const QString& table);
 
   QDateEdit* DateTimePicker1;

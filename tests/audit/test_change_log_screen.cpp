@@ -249,6 +249,52 @@ class TestChangeLogScreen : public QObject {
     QCOMPARE(rows, 2);
     QVERIFY2(log.count() == 0, qPrintable(log.texts()));
   }
+
+  // The user and workstation lists are looked up when they are opened, for the span then set: the
+  // span's users and workstations (host names and messenger names), the one typed kept. Last, as it
+  // writes a change of its own.
+  void choicesWhenOpened() {
+    t::MessageLog log;
+    Form71 f;
+    QComboBox* users = t::combo(&f, "ComboBox2");
+    QComboBox* stations = t::combo(&f, "ComboBox3");
+    auto items = [](QComboBox* c) {
+      QStringList out;
+      for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+      return out;
+    };
+    users->showPopup();
+    users->hidePopup();
+    QCOMPARE(items(users), (QStringList{QStringLiteral("(mind)"), QStringLiteral("Kovács Anna"), QStringLiteral("külső"),
+                                        QStringLiteral("Nagy Béla")}));
+    stations->setCurrentText(QStringLiteral("Porta"));
+    stations->showPopup();
+    stations->hidePopup();
+    QVERIFY2(items(stations).contains(QStringLiteral("Porta-1")) && items(stations).contains(QStringLiteral("Iroda")) &&
+                 items(stations).contains(QStringLiteral("gep-teszt")),
+             qPrintable(items(stations).join(u',')));
+    QCOMPARE(stations->currentText(), QStringLiteral("Porta"));
+    // A span with no changes: only "all" is left to choose.
+    const QDate today = QDate::currentDate();
+    t::child<QDateEdit>(&f, "DateTimePicker1")->setDate(today.addDays(-10));
+    t::child<QDateEdit>(&f, "DateTimePicker2")->setDate(today.addDays(-1));
+    users->showPopup();
+    users->hidePopup();
+    QCOMPARE(items(users), QStringList{QStringLiteral("(mind)")});
+    // A change made meanwhile is in the list after the next search.
+    t::child<QDateEdit>(&f, "DateTimePicker1")->setDate(today.addDays(-7));
+    t::child<QDateEdit>(&f, "DateTimePicker2")->setDate(today);
+    users->showPopup();
+    users->hidePopup();
+    as(QStringLiteral("Szabó Éva"), QStringLiteral("Iroda"));
+    VP_TRY(t::sql(QStringLiteral("UPDATE kabito SET fenyhang = 'nem' WHERE ID = :p"), {{QStringLiteral("p"), kabito_}}));
+    as(QStringLiteral("Kovács Anna"), QStringLiteral("Porta-1"));
+    t::click(&f, "BitBtn1");
+    users->showPopup();
+    users->hidePopup();
+    QVERIFY2(items(users).contains(QStringLiteral("Szabó Éva")), qPrintable(items(users).join(u',')));
+    QVERIFY2(log.count() == 0, qPrintable(log.texts()));
+  }
 };
 
 QTEST_MAIN(TestChangeLogScreen)
