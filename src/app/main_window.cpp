@@ -224,20 +224,8 @@ void Form1::buildUi() {
   Panel3 = sidePanel(QStringLiteral("Panel3"), Image1);
   auto* p3 = new QVBoxLayout(Panel3);
   p3->setContentsMargins(6, 6, 6, 6);
-  Calendar1 = new QCalendarWidget(Panel3);
-  Calendar1->setObjectName(QStringLiteral("Calendar1"));
-  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  Calendar1->setGridVisible(false);
-  Calendar1->setFirstDayOfWeek(Qt::Monday);
-  Calendar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  Calendar1->setStyleSheet(QStringLiteral(
-      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #2d5a86; border-radius: 4px; }"
-      "QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: bold;"
-      " padding: 2px 6px; }"
-      "QCalendarWidget QToolButton:hover { background: #3d6f9e; }"
-      "QCalendarWidget QAbstractItemView { background: white; selection-background-color: #2d5a86;"
-      " selection-color: white; }"));
-  p3->addWidget(Calendar1);
+  // The calendar comes with the ribbon (ensureRibbon): the panel is hidden until the login, and the
+  // calendar is the heaviest widget of the window.
 
   SideColumn1 = new SideColumn(Image1, Panel5, Panel2, Panel3);
   over->addWidget(SideColumn1, 0, 1, Qt::AlignTop | Qt::AlignRight);
@@ -322,7 +310,6 @@ void Form1::buildUi() {
 
 void Form1::FormCreate(const Startup& startup) {
   if (startup.picture) loadBackground();
-  Calendar1->setSelectedDate(QDate::currentDate());
   Settings& s = Settings::current();
   chatUser_ = s.config.chat_username;
   if (startup.connect) {
@@ -361,6 +348,21 @@ void Form1::ensureRibbon() const {
   if (ribbonBuilt_) return;
   ribbonBuilt_ = true;
   buildRibbon(SpkToolbar1);
+  Calendar1 = new QCalendarWidget(Panel3);
+  Calendar1->setObjectName(QStringLiteral("Calendar1"));
+  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  Calendar1->setGridVisible(false);
+  Calendar1->setFirstDayOfWeek(Qt::Monday);
+  Calendar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  Calendar1->setStyleSheet(QStringLiteral(
+      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #2d5a86; border-radius: 4px; }"
+      "QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: bold;"
+      " padding: 2px 6px; }"
+      "QCalendarWidget QToolButton:hover { background: #3d6f9e; }"
+      "QCalendarWidget QAbstractItemView { background: white; selection-background-color: #2d5a86;"
+      " selection-color: white; }"));
+  Calendar1->setSelectedDate(QDate::currentDate());
+  Panel3->layout()->addWidget(Calendar1);
 }
 
 bool Form1::applyLevel(const QString& level) {

@@ -30,8 +30,8 @@ class Form1 : public QMainWindow {
     bool connect = true;      // (re)connect ZCon with the installation's settings
     bool updateCheck = true;  // the start-up update check
     bool picture = true;      // fetch a background picture
-    // Build the ribbon's buttons only when asked (ensureRibbon): the program's start has the login
-    // screen up first, the ribbon staying hidden until the login anyway.
+    // Build the ribbon's buttons and the side panel's calendar only when asked (ensureRibbon): the
+    // program's start has the login screen up first, both staying hidden until the login anyway.
     bool deferRibbon = false;
   };
   // Runs the start-up sequence; throws Error when the database cannot be reached.
@@ -46,7 +46,8 @@ class Form1 : public QMainWindow {
     ensureRibbon();
     return SpkToolbar1;
   }
-  // Builds the ribbon's tabs, panes and buttons unless that is done (every use of the ribbon asks first).
+  // Builds the ribbon's tabs, panes and buttons and the calendar unless that is done (every use of the
+  // ribbon asks first).
   void ensureRibbon() const;
   QString statusText(int panel) const;
   // The running version as the status bar shows it (panel 2).
@@ -105,7 +106,7 @@ class Form1 : public QMainWindow {
   AnalogClock* Clock1 = nullptr;
   QFrame* Panel3 = nullptr;  // the calendar
   SideColumn* SideColumn1 = nullptr;  // the three panels, the calendar dropped on a low window
-  QCalendarWidget* Calendar1 = nullptr;
+  mutable QCalendarWidget* Calendar1 = nullptr;  // made with the ribbon
   QList<QLabel*> statusPanels_;
   QSystemTrayIcon* TrayIcon1 = nullptr;
   QMenu* PopupMenu1 = nullptr;

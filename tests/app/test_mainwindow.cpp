@@ -515,17 +515,23 @@ class TestMainWindow : public QObject {
     QCOMPARE(Form1::instance(), nullptr);
   }
 
-  // The program's start builds the hidden ribbon from the event loop once the login screen is up; until
-  // then the window holds none of its buttons, and whatever uses the ribbon first (the login's level, a
-  // reachability check) builds it, to the same tabs and panes as a ribbon built at once.
+  // The program's start builds the hidden ribbon and the side panel's calendar from the event loop once
+  // the login screen is up; until then the window holds none of its buttons, and whatever uses the ribbon
+  // first (the login's level, a reachability check) builds it, to the same tabs and panes as a ribbon
+  // built at once, with the calendar on today.
   void deferredRibbon() {
     Form1::Startup startup{true, false, false};
     startup.deferRibbon = true;
     std::unique_ptr<Form1> late(new Form1(startup));
     QVERIFY(!late->findChild<QToolButton*>(QStringLiteral("SpkLargeButton15")));
+    QVERIFY(!late->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")));
     QVERIFY(!late->screenReachable(QStringLiteral("Form16")));  // before the login: nothing, nothing built
     QVERIFY(late->applyLevel(QStringLiteral("0")));
     QVERIFY(late->findChild<QToolButton*>(QStringLiteral("SpkLargeButton15")));
+    auto* calendar = late->findChild<QCalendarWidget*>(QStringLiteral("Calendar1"));
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
     QVERIFY(form_->applyLevel(QStringLiteral("0")));
     QCOMPARE(late->visibleTabs(), form_->visibleTabs());
     QCOMPARE(late->visiblePanes(), form_->visiblePanes());
