@@ -52,6 +52,14 @@ int textFlags(Qt::Alignment a, bool wrap, bool anywhere = false) {
   return int(a) | (anywhere ? Qt::TextWrapAnywhere : wrap ? Qt::TextWordWrap : 0);
 }
 
+// A text's width in a font, kept in `kept` (emptied once it grows large).
+double keptWidth(QHash<QString, double>& kept, const QFontMetricsF& fm, const QString& text) {
+  auto it = kept.constFind(text);
+  if (it != kept.constEnd()) return *it;
+  if (kept.size() > 100000) kept.clear();
+  return *kept.insert(text, fm.horizontalAdvance(text));
+}
+
 // A report font as measured: its metrics in points (the text's own units scaled by kUnit) and the widths
 // and heights of the texts already measured in it. A long list repeats most of its values (farms, places,
 // dates), and each measure shapes the text anew, so they are kept; the memo is emptied once it grows large.
@@ -70,20 +78,16 @@ struct Measured {
   };
   std::unordered_map<HeightKey, double, HeightHash> heights;
 
-  double width(const QString& text) {
-    auto it = widths.constFind(text);
-    if (it != widths.constEnd()) return *it;
-    if (widths.size() > 100000) widths.clear();
-    return *widths.insert(text, fm.horizontalAdvance(text));
-  }
+  double width(const QString& text) { return keptWidth(widths, fm, text); }
 };
 
+// A report font told apart from the others (underlining changes the drawing, not the measures).
 struct FontKey {
   QString name;
   double size;
-  bool bold, italic;
+  bool bold, italic, underline;
   bool operator<(const FontKey& o) const {
-    return std::tie(size, bold, italic, name) < std::tie(o.size, o.bold, o.italic, o.name);
+    return std::tie(size, bold, italic, underline, name) < std::tie(o.size, o.bold, o.italic, o.underline, o.name);
   }
 };
 
@@ -101,7 +105,7 @@ void forgetMeasuredTexts() {
 }
 
 Measured& measured(const lrf::Font& font) {
-  auto& m = measuredFonts()[FontKey{font.name, font.size, font.bold, font.italic}];
+  auto& m = measuredFonts()[FontKey{font.name, font.size, font.bold, font.italic, false}];
   if (!m) m = std::make_unique<Measured>(itemFont(&measureDevice(), font));
   return *m;
 }
@@ -172,7 +176,7 @@ struct ReportDocument::Faces {
     QHash<QString, double> advances;
   };
   QPair<int, int> dpi;
-  QHash<QString, std::shared_ptr<Face>> byKey;
+  std::map<FontKey, std::unique_ptr<Face>> byKey;
 };
 
 void ReportDocument::paintPage(QPainter& p, int index) const {
@@ -191,21 +195,14 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
   }
   using Face = Faces::Face;
   auto face = [&](const lrf::Font& f) -> Face& {
-    const QString key = f.name + u'|' + QString::number(f.size) + u'|' +
-                        QString::number(int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2);
-    auto it = faces_->byKey.find(key);
-    if (it == faces_->byKey.end()) {
+    auto& kept = faces_->byKey[FontKey{f.name, f.size, f.bold, f.italic, f.underline}];
+    if (!kept) {
       const QFont font = itemFont(dev, f);
-      it = faces_->byKey.insert(key, std::make_shared<Face>(Face{font, QFontMetricsF(font, dev), {}}));
+      kept = std::make_unique<Face>(Face{font, QFontMetricsF(font, dev), {}});
     }
-    return **it;
+    return *kept;
   };
-  auto advanceOf = [](Face& fc, const QString& text) {
-    auto it = fc.advances.constFind(text);
-    if (it != fc.advances.constEnd()) return *it;
-    if (fc.advances.size() > 100000) fc.advances.clear();
-    return *fc.advances.insert(text, fc.metrics.horizontalAdvance(text));
-  };
+
   // The pen and font are changed only when they differ (every change is written into a PDF).
   QColor penColor;
   double penWidth = -1;
@@ -298,7 +295,7 @@ void ReportDocument::paintPage(QPainter& p, int index) const {
     const QRectF inner = r.adjusted(it.gapX * kUnit, it.gapY * kUnit, -it.gapX * kUnit, -it.gapY * kUnit);
     // Text is cut at its box only where it would run out of it (clipping costs in PDF).
     const bool multiLine = it.text.contains(u'\n');
-    const double advance = multiLine ? 0 : advanceOf(fc, it.text);
+    const double advance = multiLine ? 0 : keptWidth(fc.advances, fc.metrics, it.text);
     const bool oneLine = !multiLine && advance <= inner.width();
     const bool wraps = it.wrap || it.wrapAnywhere;
     bool overflows = it.angle == 90 || (!oneLine && !wraps) || fc.metrics.height() > r.height() + 1;
