@@ -307,8 +307,6 @@ int widestText(int c, int rows, int best, Dataset* ds, const std::function<QStri
   return best;
 }
 
-// Measures a dataset's rows while open() fetches them, on a thread of its own: each batch of rows is
-// scanned column by column (the batch stays in the cache) for the columns shown as sent.
 // A piece of measuring run on a helper thread that outlives the list. Each thread keeps its own font cache,
 // so a thread started for every list loaded the fonts anew each time; these threads stay for a while
 // between screens. Where all of them are busy, a thread of its own does the work.
@@ -362,6 +360,8 @@ class Helper {
   std::thread own_;
 };
 
+// Measures a dataset's rows while open() fetches them, on a helper thread: each batch of rows is
+// scanned column by column (the batch stays in the cache) for the columns shown as sent.
 class AheadSizer final : public Dataset::FetchWatcher {
  public:
   explicit AheadSizer(const QFont& font) : font_(font) {}
