@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTreeView>
@@ -226,6 +227,9 @@ int main(int argc, char** argv) {
         }
         rows = shownRows(w);
         title = w->windowTitle();
+        // VP_BENCH_SHOTS=DIR keeps a picture of each screen as it was timed (to compare two builds' looks).
+        if (const QString shots = qEnvironmentVariable("VP_BENCH_SHOTS"); !shots.isEmpty() && i == n - 1)
+          w->grab().save(shots + u'/' + e.form + QStringLiteral(".png"));
         size = w->size();
         w->hide();
         if (!reused) delete w;

@@ -1,7 +1,9 @@
 #include "app/captions.h"
 
+#include <QColor>
 #include <QHash>
 #include <QHeaderView>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -165,6 +167,13 @@ class CaptionHeader : public QHeaderView {
     return columnCaption(model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
   }
 
+  void setFlat(const QColor& ground, const QColor& line) {
+    flat_ = true;
+    ground_ = ground;
+    line_ = line;
+    updateGeometries();
+  }
+
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const override {
     QHeaderView::initStyleOptionForIndex(option, logical);
@@ -176,8 +185,43 @@ class CaptionHeader : public QHeaderView {
     const QFontMetrics fm(font());
     const QString raw = model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
     base.rwidth() += fm.horizontalAdvance(caption(logical)) - fm.horizontalAdvance(raw);
+    // A flat section's title has 3 pixels of room on each side and 2 above and below, and its line.
+    if (flat_) base += QSize(kPadX * 2 + 1, kPadY * 2 + 1);
     return base;
   }
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    if (!flat_) {
+      QHeaderView::paintSection(painter, rect, logical);
+      return;
+    }
+    if (!rect.isValid()) return;
+    painter->save();
+    painter->fillRect(rect, ground_);
+    painter->setPen(line_);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logical);
+    opt.rect = rect.adjusted(kPadX, kPadY, -kPadX - 1, -kPadY - 1);
+    if (opt.sortIndicator != QStyleOptionHeader::None) {
+      // The arrow at the right end, inside the line, the title beside it.
+      const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, &opt, this);
+      QStyleOptionHeader mark = opt;
+      mark.rect = QRect(rect.right() - arrow, rect.top(), arrow, rect.height() - 1);
+      style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &mark, painter, this);
+      opt.rect.setRight(mark.rect.left() - kPadX);
+    }
+    style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    painter->restore();
+  }
+
+ private:
+  static constexpr int kPadX = 3;
+  static constexpr int kPadY = 2;
+  bool flat_ = false;
+  QColor ground_;
+  QColor line_;
 };
 
 }  // namespace
@@ -232,6 +276,12 @@ void useCaptions(QTableView* grid) {
     if (modes[c] == QHeaderView::Interactive || modes[c] == QHeaderView::Fixed) h->resizeSection(c, widths[c]);
     h->setSectionHidden(c, hidden[c]);
   }
+}
+
+void useFlatCaptions(QTableView* grid, const QColor& ground, const QColor& line) {
+  if (!grid) return;
+  useCaptions(grid);
+  if (auto* h = dynamic_cast<CaptionHeader*>(grid->horizontalHeader())) h->setFlat(ground, line);
 }
 
 QString shownHeader(const QTableView* grid, int c) {

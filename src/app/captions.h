@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QColor;
+
 class QTableView;
 
 namespace vp {
@@ -20,6 +22,10 @@ QString columnCaption(const QString& name);
 
 // Makes the grid's horizontal header show captions (kept when it does already). Safe to call again.
 void useCaptions(QTableView* grid);
+
+// The same, with the sections drawn flat: a light ground, a line on their right and below in `line`, the
+// title 3 pixels in from the sides and 2 from the top.
+void useFlatCaptions(QTableView* grid, const QColor& ground, const QColor& line);
 
 // The text the grid's header shows for column `c`.
 QString shownHeader(const QTableView* grid, int c);

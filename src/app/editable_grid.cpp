@@ -502,7 +502,6 @@ bool EditableGrid::post() {
     model_->dropPending();
     throw Error(QStringLiteral("Ez a lista nem szerkeszthető."), QStringLiteral("no table or no row id"));
   }
-  Dataset* ds = dataSet();
   Connection& con = connection();
   const QHash<int, QVariant> pending = model_->pending();
   const int row = model_->pendingRow();

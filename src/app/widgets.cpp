@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -166,6 +169,33 @@ void finishDialog(QDialog* dialog, const QString& caption, const QSize& size) {
   openSized(dialog, shown, true);
 }
 
+namespace {
+
+const QColor kGridLine(0xc8, 0xd0, 0xda);
+
+// The application's style, with the grids' line colour.
+class GridStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Table_GridLineColor) return int(kGridLine.rgba());
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// One for all grids, owned by the application (a grid keeps only a guarded pointer to its style).
+QStyle* gridStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new GridStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
+
 QTableView* makeGrid(QWidget* parent, const QString& name) {
   auto* grid = new QTableView(parent);
   grid->setObjectName(name);
@@ -176,15 +206,22 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
   grid->verticalHeader()->setVisible(false);
   grid->horizontalHeader()->setHighlightSections(false);
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid->setStyleSheet(QStringLiteral(
-      "QTableView { gridline-color: #c8d0da; selection-background-color: #2f6db5; selection-color: white; }"
-      " QHeaderView::section { background: #e8edf3; padding: 2px 3px; border: 0px; border-right: 1px solid #c8d0da;"
-      " border-bottom: 1px solid #c8d0da; }"));
-  // Bold titles through the font (not the style sheet), so that the column sizing measures them as shown.
+  // The grid's look through its palette, a style that gives the lines' colour and a header that draws its
+  // sections: a style sheet would do the same, but it routes every measure and paint of the grid, its
+  // header and its scroll bars through the sheet's rules, which costs a list of some thousand rows a
+  // quarter of its opening time.
+  QPalette pal = grid->palette();
+  for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(g, QPalette::Highlight, QColor(0x2f, 0x6d, 0xb5));
+    pal.setColor(g, QPalette::HighlightedText, Qt::white);
+  }
+  grid->setPalette(pal);
+  grid->setStyle(gridStyle());
+  // Bold titles through the font, so that the column sizing measures them as shown.
   QFont head = grid->font();
   head.setBold(true);
   grid->horizontalHeader()->setFont(head);
-  useCaptions(grid);
+  useFlatCaptions(grid, QColor(0xe8, 0xed, 0xf3), kGridLine);
   return grid;
 }
 
