@@ -35,6 +35,14 @@ bool isTriggerLoadFault(const DbError& e) {
   return e.nativeCode() == u"1064" && e.detail().contains(u"has an error in its body");
 }
 
+// The change log's table not found by a trigger on one node of a cluster (seen on a node just back from a
+// state transfer, whose table cache had not yet opened the log's own database): the statement failed whole,
+// and the transaction is run again on the next node. On one server a missing log stays an error.
+bool isTrailMissingOnNode(Connection& con, const DbError& e) {
+  return isMissingTable(e) && con.serverCount() > 1 &&
+         e.detail().contains(QStringLiteral("'%1_naplo.valtozas'").arg(con.params().database));
+}
+
 // A lock wait that timed out on one node of a server list: the statement applied nothing; the node is
 // stalled (a state transfer it is giving, say), and the transaction is run again on the next node. On one
 // server it stays an error for the clerk, as before: another workstation holds the row.
@@ -161,7 +169,7 @@ void runTransaction(Connection& con, const std::function<void()>& body) {
       const QString code = e.nativeCode();
       const bool lost = isConnectionLostCode(code) || con.transactionLost();
       lastDetail = e.detail();
-      const bool brokenTriggers = isTriggerLoadFault(e);
+      const bool brokenTriggers = isTriggerLoadFault(e) || isTrailMissingOnNode(con, e);
       const bool stalled = isStalledNode(con, code);
       // A broken trigger copy or a stalled node: refused whole, nothing applied.
       lastCode = brokenTriggers || stalled ? QStringLiteral("1213") : code;

@@ -112,6 +112,42 @@ class TestTransactions : public QObject {
     if (fault == u"always") QCOMPARE(runs, kTransactionAttempts);
   }
 
+  // A trigger on one node of a cluster that did not find the change log: run again on the next node (here
+  // the same server twice in the list) and saved once; on a single server the same fault is the clerk's error.
+  void missingLogOnNode_data() {
+    QTest::addColumn<bool>("cluster");
+    QTest::newRow("a server list: the next node") << true;
+    QTest::newRow("one server: an error") << false;
+  }
+  void missingLogOnNode() {
+    QFETCH(bool, cluster);
+    VP_TRY(test::sql(QStringLiteral("DELETE FROM atev")));
+    DbParams p = params_;
+    if (cluster) p.host = QStringLiteral("127.0.0.1:%1,127.0.0.1:%1").arg(params_.port);
+    Connection con(QStringLiteral("node"));
+    VP_TRY(con.open(p));
+    const int faults = transactionTally().triggerFaults;
+    int runs = 0;
+    bool threw = false;
+    try {
+      runTransaction(con, [&] {
+        ++runs;
+        con.execute(QStringLiteral("INSERT INTO atev (datum, kategoria, suly) VALUES ('2026-12-16', 'napló', '1')"));
+        if (runs == 1)
+          throw DbError(QStringLiteral("Adatbázis hiba történt."),
+                        QStringLiteral("Table '%1_naplo.valtozas' doesn't exist").arg(params_.database),
+                        QStringLiteral("1146"));
+      });
+    } catch (const DbError& e) {
+      threw = true;
+      QCOMPARE(e.nativeCode(), QStringLiteral("1146"));
+    }
+    QCOMPARE(threw, !cluster);
+    QCOMPARE(runs, cluster ? 2 : 1);
+    QCOMPARE(transactionTally().triggerFaults - faults, cluster ? 1 : 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM atev WHERE kategoria = 'napló'")), cluster ? 1 : 0);
+  }
+
   // The session is killed right before its COMMIT: the COMMIT meets a lost connection, the outcome is
   // asked on a new session by the token (not saved: the fence goes in), and the transaction is run again
   // and saved once.
