@@ -84,13 +84,15 @@ QString wholeRow(const QString& table, const QList<Column>& cols, const QString&
 QString recordColumns() {
   return QStringLiteral("(ido, felhasznalo, forras, gep, allomas, fiok, kapcsolat, tabla, sor, muvelet, elotte, utana)");
 }
-QString whoWhereWhen() {
+QStringList whoWhereWhenParts() {
   // SYSDATE, not NOW: a session cannot set it back with SET timestamp.
-  return QStringLiteral(
-      "SYSDATE(6), LEFT(COALESCE(@vp_user, 'külső'), 100), LEFT(COALESCE(@vp_forras, 'külső'), 30), "
-      "LEFT(COALESCE(@vp_host, SUBSTRING_INDEX(USER(), '@', -1)), 255), LEFT(COALESCE(@vp_station, ''), 100), "
-      "LEFT(USER(), 300), CONNECTION_ID()");
+  return {QStringLiteral("SYSDATE(6)"), QStringLiteral("LEFT(COALESCE(@vp_user, 'külső'), 100)"),
+          QStringLiteral("LEFT(COALESCE(@vp_forras, 'külső'), 30)"),
+          QStringLiteral("LEFT(COALESCE(@vp_host, SUBSTRING_INDEX(USER(), '@', -1)), 255)"),
+          QStringLiteral("LEFT(COALESCE(@vp_station, ''), 100)"), QStringLiteral("LEFT(USER(), 300)"),
+          QStringLiteral("CONNECTION_ID()")};
 }
+QString whoWhereWhen() { return whoWhereWhenParts().join(QStringLiteral(", ")); }
 
 QString body(const QString& table, const QList<Column>& cols, const QString& key, char kind, const QString& trail) {
   const QString head = QStringLiteral("INSERT INTO %1 %2 VALUES (%3, %4, ").arg(trail, recordColumns(), whoWhereWhen(), lit(table));
@@ -258,14 +260,26 @@ void install(Connection& con) {
                   .arg(trail));
   // The triggers first: a row written while the starting records are taken has a record either way.
   syncTriggers(con);
+  // The starting records. Who, where and when are worked out once for a table, not for each of its rows. (One
+  // table at a time: the log's automatic numbering holds a lock on it for the whole of such a statement.)
   for (const QString& table : auditedTables()) {
     if (!tableExists(con, table)) continue;
     const QList<Column> cols = columnsOf(con, table);
     const QString key = keyOf(cols, table);
+    QStringList asText, marks;
+    for (const QString& part : whoWhereWhenParts()) asText << QStringLiteral("CAST(%1 AS CHAR)").arg(part);
+    QSqlQuery who = con.run(QStringLiteral("SELECT ") + asText.join(QStringLiteral(", ")));
+    who.next();
+    Params values;
+    for (int i = 0; i < int(asText.size()); ++i) {
+      values.set(QStringLiteral("pw%1").arg(i), who.value(i));
+      marks << QStringLiteral(":pw%1").arg(i);
+    }
     con.execute(QStringLiteral("INSERT INTO %1 %2 SELECT %3, %4, x.%5, 'A', NULL, %6 FROM %7 x "
                                "WHERE NOT EXISTS (SELECT 1 FROM %1 v WHERE v.tabla = %4 AND v.sor = x.%5)")
-                    .arg(trail, recordColumns(), whoWhereWhen(), lit(table), q(key), wholeRow(table, cols, QStringLiteral("x.")),
-                         q(table)));
+                    .arg(trail, recordColumns(), marks.join(QStringLiteral(", ")), lit(table), q(key),
+                         wholeRow(table, cols, QStringLiteral("x.")), q(table)),
+                values);
   }
 }
 

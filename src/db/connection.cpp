@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
+#include <exception>
+#include <thread>
+#include <mutex>
+#include <atomic>
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -637,6 +641,44 @@ TransactionGuard::~TransactionGuard() {
 void TransactionGuard::commit() {
   con_.commit();
   done_ = true;
+}
+
+void forEachOnTwoConnections(Connection& con, int count, const std::function<void(Connection&, int)>& work) {
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorLock;
+  std::exception_ptr error;
+  const auto take = [&](Connection& c) {
+    for (int i = next++; i < count && !failed; i = next++) {
+      try {
+        work(c, i);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(errorLock);
+        if (!error) error = std::current_exception();
+        failed = true;
+      }
+    }
+  };
+  std::thread helper;
+  if (count > 1 && !con.inTransaction()) {
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("vp_helper_%1").arg(++serial);
+    const DbParams params = con.params();
+    const SessionIdentity identity = con.identity();
+    helper = std::thread([&, name, params, identity] {
+      Connection other(name);
+      try {
+        other.setIdentity(identity);
+        other.open(params);
+      } catch (const Error&) {
+        return;  // the pieces all go to `con`
+      }
+      take(other);
+    });
+  }
+  take(con);
+  if (helper.joinable()) helper.join();
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace vp

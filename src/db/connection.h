@@ -195,4 +195,11 @@ class TransactionGuard {
 // The session statements run after every (re)connect.
 QStringList sessionStatements();
 
+// Runs work(connection, i) for every i in [0, count), in that order of starting, on `con` and at the same
+// time on a second connection of its own to the same server (con's parameters and identity): for long,
+// independent pieces of server work such as rebuilding one table each. The first piece that throws stops
+// the taking of new ones; the pieces already running end, and that first error is thrown here. Runs on
+// `con` alone in a transaction, when count is 1 or less, or when the second connection cannot be opened.
+void forEachOnTwoConnections(Connection& con, int count, const std::function<void(Connection&, int)>& work);
+
 }  // namespace vp

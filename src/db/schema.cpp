@@ -4,8 +4,10 @@
 #include "db/audit.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QMap>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <functional>
@@ -79,6 +81,8 @@ const UpgradeLog*& currentLogSlot() {
   return log;
 }
 void say(const UpgradeLog* log, const QString& line) {
+  static QMutex lock;  // tables are rebuilt two at a time
+  QMutexLocker hold(&lock);
   if (log && *log) (*log)(line);
 }
 const UpgradeLog* currentLog() { return currentLogSlot(); }
@@ -160,7 +164,9 @@ QList<SchemaTable> schemaTableDefs() {
 // The definition schema.sql gives the table, as the server reports it (a temporary table of the same
 // definition, so that nothing of the database changes).
 const TableDesc& targetDesc(Connection& con, const SchemaTable& t) {
-  static QMap<QString, TableDesc> cache;
+  static QMap<QString, TableDesc> cache;  // a map's entries stay where they are as others are added
+  static QMutex lock;
+  QMutexLocker hold(&lock);
   auto it = cache.find(t.name);
   if (it != cache.end()) return *it;
   const QString tmp = QStringLiteral("__vp_target_") + t.name;
@@ -477,9 +483,11 @@ QString blockerOf(Connection& con, const TablePlan& p) {
       .arg(t, problems.join(QStringLiteral("; ")));
 }
 
+// Each table is looked at on its own, two at a time.
 QList<TablePlan> planTables(Connection& con) {
-  QList<TablePlan> out;
-  for (const SchemaTable& d : schemaTableDefs()) out << planTable(con, d);
+  const QList<SchemaTable> defs = schemaTableDefs();
+  QList<TablePlan> out(defs.size());
+  forEachOnTwoConnections(con, int(defs.size()), [&](Connection& c, int i) { out[i] = planTable(c, defs[i]); });
   return out;
 }
 
@@ -587,11 +595,11 @@ bool& conformedThisRun() {
 void conformTables(Connection& con, const UpgradeLog* log, const std::function<void()>& beforeChange = {}) {
   if (conformedThisRun()) return;
   const QList<TablePlan> plans = planTables(con);
+  QStringList found(plans.size());
+  forEachOnTwoConnections(con, int(plans.size()), [&](Connection& c, int i) { found[i] = blockerOf(c, plans[i]); });
   QStringList blockers;
-  for (const TablePlan& p : plans) {
-    const QString b = blockerOf(con, p);
+  for (const QString& b : found)
     if (!b.isEmpty()) blockers << b;
-  }
   if (!blockers.isEmpty())
     throw Error(blockers.join(u'\n') + QStringLiteral("\nAz adatbázis nem változott."));
   if (beforeChange) beforeChange();
@@ -604,10 +612,15 @@ void conformTables(Connection& con, const UpgradeLog* log, const std::function<v
                     .arg(q(con.scalar(QStringLiteral("SELECT DATABASE()")).toString())));
     say(log, QStringLiteral("az adatbázis alapértelmezett karakterkészlete: %1 → utf8mb4_hungarian_ci").arg(dbCollation));
   }
+  QList<const TablePlan*> rebuilt;
   for (const TablePlan& p : plans) {
     finishLeftovers(con, p, log);
-    if (p.exists && p.rebuild()) rebuildTable(con, p, log);
+    if (p.exists && p.rebuild()) rebuilt << &p;
   }
+  // Two tables at a time, the longest first: each one's copy, check and swap stands alone, so a run stopped
+  // anywhere leaves every table either as it was or rebuilt and verified.
+  std::stable_sort(rebuilt.begin(), rebuilt.end(), [](const TablePlan* a, const TablePlan* b) { return a->rows > b->rows; });
+  forEachOnTwoConnections(con, int(rebuilt.size()), [&](Connection& c, int i) { rebuildTable(c, *rebuilt[i], log); });
 }
 
 int clearPasswordCount(Connection& con) {

@@ -2,6 +2,8 @@
 // the body passes on with nothing written, a conflict is run again whole, a COMMIT whose answer is lost is
 // resolved by its token (here: the session killed just before its COMMIT, so not saved, then run again).
 #include <QTcpServer>
+#include <atomic>
+#include <mutex>
 #include <QtTest>
 
 #include "db/schema.h"
@@ -171,6 +173,41 @@ class TestTransactions : public QObject {
     QCOMPARE(transactionTally().unknownNotSaved - notSaved, 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM atev WHERE kategoria = 'tok'")), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM commit_token WHERE origin = 'F'")), 1);
+  }
+
+  // Pieces of server work on two connections at once: each piece runs once, on both sessions; the first
+  // error stops the taking of new pieces and reaches the caller; in a transaction all run on the caller's.
+  void twoConnections() {
+    Connection& con = Connection::zcon();
+    for (const bool inTransaction : {false, true}) {
+      std::mutex lock;
+      QList<int> done;
+      QSet<qint64> sessions;
+      if (inTransaction) con.begin();
+      VP_TRY(forEachOnTwoConnections(con, 12, [&](Connection& c, int i) {
+        const qint64 id = c.scalar(QStringLiteral("SELECT CONNECTION_ID() + SLEEP(0.02) * 0")).toLongLong();
+        std::lock_guard<std::mutex> hold(lock);
+        done << i;
+        sessions << id;
+      }));
+      if (inTransaction) con.rollback();
+      std::sort(done.begin(), done.end());
+      QCOMPARE(done.size(), 12);
+      for (int i = 0; i < 12; ++i) QCOMPARE(done[i], i);
+      QCOMPARE(sessions.size(), inTransaction ? 1 : 2);
+    }
+    std::atomic<int> ran{0};
+    try {
+      forEachOnTwoConnections(con, 40, [&](Connection& c, int i) {
+        ++ran;
+        c.scalar(QStringLiteral("SELECT SLEEP(0.01)"));
+        if (i == 2) throw Error(QStringLiteral("a harmadik nem sikerült"));
+      });
+      QFAIL("the error did not reach the caller");
+    } catch (const Error& e) {
+      QCOMPARE(e.summary(), QStringLiteral("a harmadik nem sikerült"));
+    }
+    QVERIFY2(ran < 40, qPrintable(QString::number(ran)));
   }
 
   // init-db names the tables a cluster could not hold (it refuses only on a cluster).
