@@ -147,6 +147,15 @@ Form21::Form21(QWidget* parent) : QWidget(parent) {
   guarded(this, [this] { loadUsers(); });
 }
 
+namespace {
+const QString& usersStatement() {
+  static const QString sql = QStringLiteral("SELECT user  FROM login ORDER BY user ASC ");
+  return sql;
+}
+}  // namespace
+
+void Form21::sendUsersAhead() { Connection::zcon().sendAhead(usersStatement()); }
+
 void Form21::loadUsers() {
   Dataset* q = ZQuery(32);
   DataSource* ds = DataSourceN(32);
@@ -155,7 +164,7 @@ void Form21::loadUsers() {
   DBLookupComboBox1->setModel(ds);
   DBLookupComboBox1->setModelColumn(0);
   q->close();
-  q->setSql(QStringLiteral("SELECT user  FROM login ORDER BY user ASC "));
+  q->setSql(usersStatement());
   q->open();
   DBLookupComboBox1->setCurrentIndex(-1);
   user_.clear();

@@ -19,6 +19,9 @@ class Form21 : public QWidget {
 
   // Fills the user list again (done at creation).
   void loadUsers();
+  // Sends the user list's statement to the server ahead, so that its answer is waiting when the login
+  // screen is built (the program's start does this as soon as it is connected).
+  static void sendUsersAhead();
   const QPixmap& photo() const { return photo_; }
 
  public slots:

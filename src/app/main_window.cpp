@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/login.h"
+
 #include "app/screen_rules.h"
 
 #include <QAction>
@@ -146,6 +148,18 @@ Form1* Form1::instance() { return g_instance; }
 Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
   initShellResources();
   installScreenRules();
+  // The connection first: should the database be out of reach, nothing else is built.
+  if (startup.connect) {
+    Connection& con = Connection::zcon();
+    con.close();
+    identifyWorkstation(con);
+    con.open(Settings::current().dbParams());  // throws DbError naming the server, port and reason
+    // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
+    // the start before the login, with what to do.
+    checkSchemaAtStart(con);
+    // The server looks up the login screen's users while the window is built.
+    Form21::sendUsersAhead();
+  }
   g_instance = this;
   buildUi();
   if (!startup.deferRibbon) ensureRibbon();
@@ -312,15 +326,6 @@ void Form1::FormCreate(const Startup& startup) {
   if (startup.picture) loadBackground();
   Settings& s = Settings::current();
   chatUser_ = s.config.chat_username;
-  if (startup.connect) {
-    Connection& con = Connection::zcon();
-    con.close();
-    identifyWorkstation(con);
-    con.open(s.dbParams());  // throws DbError naming the server, port and reason
-    // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
-    // the start before the login, with what to do.
-    checkSchemaAtStart(con);
-  }
   QueryPool::instance().resetWiring();
   if (startup.updateCheck) runStartupUpdateCheck(programVersion(), s.config);
   setEnabled(false);

@@ -75,7 +75,29 @@ class AfterFirstPaint : public QObject {
   int pause_;
   std::function<void()> then_;
 };
+void showBehind(Form1* main, QWidget* front) {
+  if (!main || main->isVisible()) return;
+  main->setAttribute(Qt::WA_ShowWithoutActivating);
+  main->showMaximized();
+  main->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (front && front->isVisible()) {
+    front->raise();
+    front->activateWindow();
+  }
+}
 }  // namespace
+
+void showMainAfterFirstPaint(Form1* main, QWidget* shown) {
+  if (!main) return;
+  if (!shown || !shown->isVisible()) {
+    main->showMaximized();
+    return;
+  }
+  QPointer<Form1> m(main);
+  QPointer<QWidget> s(shown);
+  new AfterFirstPaint(shown, 0, [m, s] { showBehind(m, s); });
+  QTimer::singleShot(500, main, [m, s] { showBehind(m, s); });
+}
 
 void buildRibbonAfterFirstPaint(Form1* main, QWidget* shown) {
   if (!main) return;

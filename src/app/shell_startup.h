@@ -17,5 +17,9 @@ Form1* createMainWindow(bool deferRibbon = false);
 // screen) was first painted, so the screen the user types into comes first. Any use of the ribbon before
 // that (the login itself) builds it at once.
 void buildRibbonAfterFirstPaint(Form1* main, QWidget* shown);
+// Shows the main window maximised from the event loop right after `shown` (the login screen) was first
+// painted, behind it and without taking the keyboard from it; at once when there is no such screen, and
+// at the latest half a second later should it never paint.
+void showMainAfterFirstPaint(Form1* main, QWidget* shown);
 
 }  // namespace vp

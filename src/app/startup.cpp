@@ -1,6 +1,10 @@
 #include "app/numeric_locale.h"
 #include "app/startup.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QThreadPool>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -14,6 +18,9 @@
 namespace vp {
 
 void initApplication(QApplication& app) {
+  // The font database is read (fontconfig's files) on a helper thread while the program registers its
+  // screens, connects and builds its windows: the first text measured would otherwise wait for it there.
+  QThreadPool::globalInstance()->start([] { QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ő")); });
   QApplication::setApplicationName(QStringLiteral("vezerlopult"));
   QApplication::setApplicationDisplayName(QStringLiteral("Mirtavo Kft. - Vezérlőpult"));
   QApplication::setApplicationVersion(QStringLiteral("12.5"));

@@ -48,17 +48,19 @@ inline void registerSubsystems() {
 #endif
 }
 
-// Registers every screen and opens the main window (which connects ZCon and checks for an update),
-// then the long-lived screens. nullptr when the program cannot start (the reason was shown).
+// Registers every screen and makes the main window (which connects ZCon and checks for an update),
+// then the long-lived screens; the main window is shown behind the login screen. nullptr when the program cannot start (the reason was shown).
 inline std::unique_ptr<Form1> startProgram() {
   registerShellScreens();
   registerSubsystems();
   std::unique_ptr<Form1> main(createMainWindow(true));
   if (!main) return main;
-  main->showMaximized();
   createLongLivedScreens();
-  // The ribbon, hidden until the login, is built once the login screen is on the screen.
-  buildRibbonAfterFirstPaint(main.get(), longLived(QStringLiteral("Form21")));
+  // The login screen reaches the display first; the main window (disabled until the login) follows
+  // behind it, and the ribbon, hidden until the login, once the login screen is on the screen.
+  QWidget* login = longLived(QStringLiteral("Form21"));
+  showMainAfterFirstPaint(main.get(), login);
+  buildRibbonAfterFirstPaint(main.get(), login);
   return main;
 }
 

@@ -506,13 +506,14 @@ class TestMainWindow : public QObject {
     const QByteArray before = qgetenv("VEZERLOPULT_DB_PORT");
     qputenv("VEZERLOPULT_DB_PORT", QByteArray::number(port));
     test::MessageLog log;
+    Form1* const running = Form1::instance();
     Form1* made = createMainWindow();
     qputenv("VEZERLOPULT_DB_PORT", before);
     QVERIFY(made == nullptr);
     QCOMPARE(log.errors(), 1);
     QVERIFY2(log.contains(QStringLiteral(":%1").arg(port)), qPrintable(log.texts()));
     QVERIFY2(log.contains(QStringLiteral("Ok: ")), qPrintable(log.texts()));
-    QCOMPARE(Form1::instance(), nullptr);
+    QCOMPARE(Form1::instance(), running);  // the window that failed never became the main window
   }
 
   // The program's start builds the hidden ribbon and the side panel's calendar from the event loop once
@@ -539,6 +540,27 @@ class TestMainWindow : public QObject {
     QCOMPARE(late->screenReachable(QStringLiteral("Form16")), form_->screenReachable(QStringLiteral("Form16")));
     test::screenshot(late.get(), QStringLiteral("Form1_ribbon_built_late"));
     test::screenshot(form_, QStringLiteral("Form1_ribbon_built_at_once"));
+  }
+
+  // At start the login screen reaches the display first; the main window follows behind it once the login
+  // has painted, maximised, and the login keeps the keyboard. Without a login it shows at once.
+  void mainBehindLogin() {
+    Form1::Startup startup{true, false, false};
+    startup.deferRibbon = true;
+    std::unique_ptr<Form1> late(new Form1(startup));
+    QDialog front;
+    front.resize(300, 200);
+    front.show();
+    showMainAfterFirstPaint(late.get(), &front);
+    QVERIFY(!late->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&front));
+    QTRY_VERIFY(late->isVisible());
+    QVERIFY(late->isMaximized());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&front));
+    front.hide();
+    late->hide();
+    showMainAfterFirstPaint(late.get(), &front);  // the login already gone: at once
+    QVERIFY(late->isVisible());
   }
 };
 
