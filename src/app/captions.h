@@ -10,7 +10,6 @@
 #include <QString>
 
 class QColor;
-
 class QTableView;
 
 namespace vp {

@@ -75,6 +75,7 @@ class AfterFirstPaint : public QObject {
   int pause_;
   std::function<void()> then_;
 };
+
 void showBehind(Form1* main, QWidget* front) {
   if (!main || main->isVisible()) return;
   main->setAttribute(Qt::WA_ShowWithoutActivating);

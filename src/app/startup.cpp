@@ -1,14 +1,13 @@
 #include "app/numeric_locale.h"
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QThreadPool>
-
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSysInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include "app/messages.h"

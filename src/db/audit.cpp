@@ -15,6 +15,7 @@ namespace vp::audit {
 namespace {
 
 const QString kTrailName = QStringLiteral("valtozas");
+const QString kTrailSuffix = QStringLiteral("_naplo");
 
 struct Column {
   QString name;
@@ -199,8 +200,10 @@ QString trailDatabase(Connection& con) {
   if (db.size() > 58)
     throw DbError(QStringLiteral("Az adatbázis neve túl hosszú a változásnapló adatbázisához („%1_naplo”).").arg(db),
                   QStringLiteral("database name longer than 58 characters"));
-  return db + QStringLiteral("_naplo");
+  return db + kTrailSuffix;
 }
+
+QString trailNameOf(const QString& database) { return database + kTrailSuffix + u'.' + kTrailName; }
 
 QString trailTable(Connection& con) { return q(trailDatabase(con)) + u'.' + q(kTrailName); }
 
@@ -260,21 +263,21 @@ void install(Connection& con) {
                   .arg(trail));
   // The triggers first: a row written while the starting records are taken has a record either way.
   syncTriggers(con);
-  // The starting records. Who, where and when are worked out once for a table, not for each of its rows. (One
-  // table at a time: the log's automatic numbering holds a lock on it for the whole of such a statement.)
+  // The starting records. Who, where and when are worked out once, not for each row. (One table at a time: the
+  // log's automatic numbering holds a lock on it for the whole of such a statement.)
+  QStringList asText, marks;
+  for (const QString& part : whoWhereWhenParts()) asText << QStringLiteral("CAST(%1 AS CHAR)").arg(part);
+  QSqlQuery who = con.run(QStringLiteral("SELECT ") + asText.join(QStringLiteral(", ")));
+  who.next();
+  Params values;
+  for (int i = 0; i < int(asText.size()); ++i) {
+    values.set(QStringLiteral("pw%1").arg(i), who.value(i));
+    marks << QStringLiteral(":pw%1").arg(i);
+  }
   for (const QString& table : auditedTables()) {
     if (!tableExists(con, table)) continue;
     const QList<Column> cols = columnsOf(con, table);
     const QString key = keyOf(cols, table);
-    QStringList asText, marks;
-    for (const QString& part : whoWhereWhenParts()) asText << QStringLiteral("CAST(%1 AS CHAR)").arg(part);
-    QSqlQuery who = con.run(QStringLiteral("SELECT ") + asText.join(QStringLiteral(", ")));
-    who.next();
-    Params values;
-    for (int i = 0; i < int(asText.size()); ++i) {
-      values.set(QStringLiteral("pw%1").arg(i), who.value(i));
-      marks << QStringLiteral(":pw%1").arg(i);
-    }
     con.execute(QStringLiteral("INSERT INTO %1 %2 SELECT %3, %4, x.%5, 'A', NULL, %6 FROM %7 x "
                                "WHERE NOT EXISTS (SELECT 1 FROM %1 v WHERE v.tabla = %4 AND v.sor = x.%5)")
                     .arg(trail, recordColumns(), marks.join(QStringLiteral(", ")), lit(table), q(key),

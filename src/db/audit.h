@@ -38,6 +38,8 @@ const QStringList& auditedTables();
 // The log's database and table for the connection's database: "`x_naplo`.`valtozas`".
 QString trailDatabase(Connection& con);
 QString trailTable(Connection& con);
+// The same for a database's name, as the server writes it in its messages: "x_naplo.valtozas".
+QString trailNameOf(const QString& database);
 // Whether the log exists for the connection's database.
 bool installed(Connection& con);
 

@@ -5,11 +5,11 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <atomic>
 #include <cmath>
 #include <exception>
-#include <thread>
 #include <mutex>
-#include <atomic>
+#include <thread>
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -4,12 +4,12 @@
 #include "db/audit.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 static void initDbResources() { Q_INIT_RESOURCE(db); }

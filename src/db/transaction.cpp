@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "db/audit.h"
 #include "db/refusals.h"
 
 namespace vp {
@@ -40,7 +41,7 @@ bool isTriggerLoadFault(const DbError& e) {
 // and the transaction is run again on the next node. On one server a missing log stays an error.
 bool isTrailMissingOnNode(Connection& con, const DbError& e) {
   return isMissingTable(e) && con.serverCount() > 1 &&
-         e.detail().contains(QStringLiteral("'%1_naplo.valtozas'").arg(con.params().database));
+         e.detail().contains(u'\'' + audit::trailNameOf(con.params().database) + u'\'');
 }
 
 // A lock wait that timed out on one node of a server list: the statement applied nothing; the node is

@@ -48,8 +48,9 @@ inline void registerSubsystems() {
 #endif
 }
 
-// Registers every screen and makes the main window (which connects ZCon and checks for an update),
-// then the long-lived screens; the main window is shown behind the login screen. nullptr when the program cannot start (the reason was shown).
+// Registers every screen and makes the main window (which connects ZCon and checks for an update), then
+// the long-lived screens; the main window is shown behind the login screen. nullptr when the program
+// cannot start (the reason was shown).
 inline std::unique_ptr<Form1> startProgram() {
   registerShellScreens();
   registerSubsystems();
