@@ -1,6 +1,6 @@
 // Start-up to the login screen: the program started as the plant starts it (every screen registered,
-// the main window connected and shown, the long-lived screens created) until the login screen is on
-// the screen, against a bare Qt program that opens the same connection and shows one empty dialog.
+// connected, the schema checked, the login screen shown; the main window and the long-lived screens
+// follow it) until the login screen is on the screen, against a bare Qt program that opens the same connection and shows one empty dialog.
 // Each is a fresh process of this program, timed from its start to the line it prints when ready.
 #include <QApplication>
 #include <QDialog>
@@ -54,9 +54,9 @@ int programMode(int argc, char** argv) {
     std::fprintf(stderr, "message: %s %s\n", qPrintable(m.text), qPrintable(m.detail));
     return QMessageBox::Ok;
   });
-  const auto main = startProgram();
-  if (!main) return 1;
-  mark("main window and long-lived screens");
+  const auto program = startProgram();
+  if (!program) return 1;
+  mark("connected, login screen built");
   QWidget* login = longLived(QStringLiteral("Form21"));
   if (!login) return 1;
   readyWhenShown(login);

@@ -149,17 +149,7 @@ Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
   initShellResources();
   installScreenRules();
   // The connection first: should the database be out of reach, nothing else is built.
-  if (startup.connect) {
-    Connection& con = Connection::zcon();
-    con.close();
-    identifyWorkstation(con);
-    con.open(Settings::current().dbParams());  // throws DbError naming the server, port and reason
-    // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
-    // the start before the login, with what to do.
-    checkSchemaAtStart(con);
-    // The server looks up the login screen's users while the window is built.
-    Form21::sendUsersAhead();
-  }
+  if (startup.connect) connectForStart();
   g_instance = this;
   buildUi();
   if (!startup.deferRibbon) ensureRibbon();
@@ -171,6 +161,18 @@ Form1::Form1(const Startup& startup) : QMainWindow(nullptr) {
     PopupNotifier1 = nullptr;
     throw;
   }
+}
+
+void Form1::connectForStart() {
+  Connection& con = Connection::zcon();
+  con.close();
+  identifyWorkstation(con);
+  con.open(Settings::current().dbParams());  // throws DbError naming the server, port and reason
+  // A database this program cannot work on (not yet upgraded, or upgraded by a newer program) ends
+  // the start before the login, with what to do.
+  checkSchemaAtStart(con);
+  // The server looks up the login screen's users while the windows are built.
+  Form21::sendUsersAhead();
 }
 
 Form1::~Form1() {

@@ -41,6 +41,9 @@ class Form1 : public QMainWindow {
 
   // The one main window of the run, or nullptr.
   static Form1* instance();
+  // What the creation does first when it connects: ZCon (re)connected with the installation's settings, the
+  // workstation named, the schema checked, the login screen's users asked for. Throws Error.
+  static void connectForStart();
 
   QTabWidget* ribbon() const {
     ensureRibbon();

@@ -1,5 +1,6 @@
 #include "app/shell_startup.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -33,11 +34,13 @@ void registerShellScreens() {
   });
 }
 
-Form1* createMainWindow(bool deferRibbon) {
+namespace {
+// Runs one step of the start; an error is shown as the reason the program cannot start. False then.
+template <class Step>
+bool startStep(Step step) {
   try {
-    Form1::Startup startup;
-    startup.deferRibbon = deferRibbon;
-    return new Form1(startup);
+    step();
+    return true;
   } catch (const DbError& e) {
     // The reason belongs in the message itself: without the database there is nothing to work with.
     showError(QStringLiteral("A program nem tud elindulni. ") + e.summary() + QStringLiteral("\nOk: ") + e.detail(),
@@ -47,32 +50,55 @@ Form1* createMainWindow(bool deferRibbon) {
   } catch (const std::exception& e) {
     showError(QStringLiteral("A program nem tud elindulni."), QString::fromLocal8Bit(e.what()));
   }
-  return nullptr;
+  return false;
+}
+}  // namespace
+
+Form1* createMainWindow(bool deferRibbon, bool connect) {
+  Form1* made = nullptr;
+  startStep([&] {
+    Form1::Startup startup;
+    startup.deferRibbon = deferRibbon;
+    startup.connect = connect;
+    made = new Form1(startup);
+  });
+  return made;
 }
 
 namespace {
-// Runs `then` from the event loop a moment (`pause`) after the watched widget's first paint, then
-// removes itself.
+// Runs `then` once: from the event loop a moment (`pause`) after the watched widget's first paint, at once
+// should a key or a mouse button be pressed before that (the work must be done before any input is
+// handled), or `fallback` ms after it was made should the widget not paint by then. It goes with the widget.
 class AfterFirstPaint : public QObject {
  public:
-  AfterFirstPaint(QWidget* watched, int pause, std::function<void()> then)
-      : QObject(watched), pause_(pause), then_(std::move(then)) {
-    watched->installEventFilter(this);
+  AfterFirstPaint(QWidget* watched, int pause, int fallback, std::function<void()> then)
+      : QObject(watched), watched_(watched), pause_(pause), then_(std::move(then)) {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(fallback, this, [this] { run(); });
   }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint && then_) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(pause_, this, [this, then = std::move(then_)] {
-        then();
-        deleteLater();
-      });
-      then_ = nullptr;
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (!then_) return false;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+      run();
+    } else if (e->type() == QEvent::Paint && target == watched_ && !painted_) {
+      painted_ = true;
+      QTimer::singleShot(pause_, this, [this] { run(); });
     }
     return false;
   }
 
  private:
+  void run() {
+    if (!then_) return;
+    const std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    qApp->removeEventFilter(this);
+    deleteLater();
+    then();
+  }
+  QObject* watched_;
   int pause_;
+  bool painted_ = false;
   std::function<void()> then_;
 };
 
@@ -88,29 +114,34 @@ void showBehind(Form1* main, QWidget* front) {
 }
 }  // namespace
 
-void showMainAfterFirstPaint(Form1* main, QWidget* shown) {
-  if (!main) return;
-  if (!shown || !shown->isVisible()) {
-    main->showMaximized();
-    return;
-  }
-  QPointer<Form1> m(main);
-  QPointer<QWidget> s(shown);
-  new AfterFirstPaint(shown, 0, [m, s] { showBehind(m, s); });
-  QTimer::singleShot(500, main, [m, s] { showBehind(m, s); });
-}
+StartedProgram::~StartedProgram() = default;
 
-void buildRibbonAfterFirstPaint(Form1* main, QWidget* shown) {
-  if (!main) return;
-  if (!shown) {
-    main->ensureRibbon();
-    return;
-  }
-  QPointer<Form1> m(main);
-  // The pause lets the login screen reach the display before the ribbon's widgets take the thread.
-  new AfterFirstPaint(shown, 100, [m] {
-    if (m) m->ensureRibbon();
-  });
+std::unique_ptr<StartedProgram> startWithLogin() {
+  if (!startStep([] { Form1::connectForStart(); })) return nullptr;
+  auto run = std::unique_ptr<StartedProgram>(new StartedProgram);
+  QWidget* login = longLived(QStringLiteral("Form21"));
+  QPointer<StartedProgram> r(run.get());
+  QPointer<QWidget> front(login);
+  auto rest = [r, front] {
+    if (!r || r->main_) return;
+    r->main_.reset(createMainWindow(true, false));
+    if (!r->main_) {
+      QCoreApplication::exit(1);
+      return;
+    }
+    showBehind(r->main_.get(), front);
+    createLongLivedScreens();
+    QPointer<Form1> m(r->main_.get());
+    QTimer::singleShot(100, m, [m] {
+      if (m) m->ensureRibbon();
+    });
+  };
+  // The pause lets the login screen reach the display before the main window's widgets take the thread.
+  if (login && login->isVisible())
+    new AfterFirstPaint(login, 20, 500, rest);
+  else
+    rest();
+  return run;
 }
 
 }  // namespace vp

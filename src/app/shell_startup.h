@@ -1,5 +1,9 @@
-// The shell's part of the program start: the main window first, then its long-lived screens.
+// The shell's part of the program start: the connection, the login screen, then the main window and the
+// long-lived screens.
 #pragma once
+
+#include <QObject>
+#include <memory>
 
 class QWidget;
 
@@ -9,17 +13,30 @@ class Form1;
 
 // Registers the shell's own long-lived screens: the login screen Form21 and the update screen Form52.
 void registerShellScreens();
-// Creates the main window Form1 (which connects ZCon and checks for an update). When the database cannot
-// be reached, shows a clear message naming the server, port and reason and returns nullptr. The program's
-// start defers the hidden ribbon's buttons (Form1::Startup::deferRibbon).
-Form1* createMainWindow(bool deferRibbon = false);
-// Builds the main window's deferred ribbon from the event loop a moment (100 ms) after `shown` (the login
-// screen) was first painted, so the screen the user types into comes first. Any use of the ribbon before
-// that (the login itself) builds it at once.
-void buildRibbonAfterFirstPaint(Form1* main, QWidget* shown);
-// Shows the main window maximised from the event loop right after `shown` (the login screen) was first
-// painted, behind it and without taking the keyboard from it; at once when there is no such screen, and
-// at the latest half a second later should it never paint.
-void showMainAfterFirstPaint(Form1* main, QWidget* shown);
+// Creates the main window Form1 (which connects ZCon unless told not to, and checks for an update). When
+// the database cannot be reached, shows a clear message naming the server, port and reason and returns
+// nullptr. The program's start defers the hidden ribbon's buttons (Form1::Startup::deferRibbon).
+Form1* createMainWindow(bool deferRibbon = false, bool connect = true);
+
+// The running program: its main window, made once the login screen is on the screen.
+class StartedProgram : public QObject {
+ public:
+  ~StartedProgram() override;
+  // The main window; nullptr until the login screen has painted.
+  Form1* mainWindow() const { return main_.get(); }
+
+ private:
+  StartedProgram() = default;
+  friend std::unique_ptr<StartedProgram> startWithLogin();
+  std::unique_ptr<Form1> main_;
+};
+
+// The program's start once the screens are registered: connects ZCon (the schema checked) and shows the
+// login screen Form21 at once. 20 ms after the login screen's first paint (at once should a key or a mouse
+// button be pressed before; at the latest half a second later) it builds the main window without
+// connecting again and shows it maximised behind the login, then creates the other long-lived screens one
+// a turn of the event loop, and builds the ribbon 100 ms later. nullptr (the reason shown) when the program
+// cannot start; should the main window then fail, the event loop ends with 1.
+std::unique_ptr<StartedProgram> startWithLogin();
 
 }  // namespace vp

@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
       return m.kind == vp::Message::Question ? QMessageBox::No : QMessageBox::Ok;
     });
   }
-  const auto main = vp::startProgram();
-  if (!main) return 1;
+  const auto program = vp::startProgram();
+  if (!program) return 1;
   if (check) watchForLogin(out, errors);
   return app.exec();
 }

@@ -1,6 +1,6 @@
 // The program's start, shared by main() and the start-up benchmark: every subsystem registers its
-// screens, the main window connects and shows, then the screens that live for the whole run follow,
-// the login screen among them.
+// screens, the connection opens, the login screen shows, and the main window and the screens that live
+// for the whole run follow once the login screen is on the screen.
 #pragma once
 
 #include <memory>
@@ -48,21 +48,13 @@ inline void registerSubsystems() {
 #endif
 }
 
-// Registers every screen and makes the main window (which connects ZCon and checks for an update), then
-// the long-lived screens; the main window is shown behind the login screen. nullptr when the program
-// cannot start (the reason was shown).
-inline std::unique_ptr<Form1> startProgram() {
+// Registers every screen, connects ZCon and shows the login screen; the main window (which checks for an
+// update) and the long-lived screens follow once the login screen has painted, the main window behind it.
+// nullptr when the program cannot start (the reason was shown).
+inline std::unique_ptr<StartedProgram> startProgram() {
   registerShellScreens();
   registerSubsystems();
-  std::unique_ptr<Form1> main(createMainWindow(true));
-  if (!main) return main;
-  createLongLivedScreens();
-  // The login screen reaches the display first; the main window (disabled until the login) follows
-  // behind it, and the ribbon, hidden until the login, once the login screen is on the screen.
-  QWidget* login = longLived(QStringLiteral("Form21"));
-  showMainAfterFirstPaint(main.get(), login);
-  buildRibbonAfterFirstPaint(main.get(), login);
-  return main;
+  return startWithLogin();
 }
 
 }  // namespace vp

@@ -544,23 +544,51 @@ class TestMainWindow : public QObject {
 
   // At start the login screen reaches the display first; the main window follows behind it once the login
   // has painted, maximised, and the login keeps the keyboard. Without a login it shows at once.
-  void mainBehindLogin() {
-    Form1::Startup startup{true, false, false};
-    startup.deferRibbon = true;
-    std::unique_ptr<Form1> late(new Form1(startup));
-    QDialog front;
-    front.resize(300, 200);
-    front.show();
-    showMainAfterFirstPaint(late.get(), &front);
-    QVERIFY(!late->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(&front));
-    QTRY_VERIFY(late->isVisible());
-    QVERIFY(late->isMaximized());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&front));
-    front.hide();
-    late->hide();
-    showMainAfterFirstPaint(late.get(), &front);  // the login already gone: at once
-    QVERIFY(late->isVisible());
+  // The program's start: the login screen first and alone; once it has painted, the main window behind it
+  // (maximised, the keyboard left with the login), the long-lived screens, then the ribbon.
+  void startsWithLogin() {
+    registerShellScreens();
+    static int built = 0;
+    registerLongLived(QStringLiteral("Form6"), [] {
+      static QPointer<QWidget> w;
+      if (!w) {
+        w = new QWidget;
+        ++built;
+      }
+      return w.data();
+    });
+    const std::unique_ptr<StartedProgram> run = startWithLogin();
+    QVERIFY(run);
+    QWidget* login = longLived(QStringLiteral("Form21"));
+    QVERIFY(login && login->isVisible());
+    QVERIFY(!run->mainWindow());
+    QCOMPARE(built, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    QTRY_VERIFY(run->mainWindow() && run->mainWindow()->isVisible());
+    Form1* main = run->mainWindow();
+    QCOMPARE(Form1::instance(), main);
+    QVERIFY(main->isMaximized());
+    QVERIFY(!main->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), login);
+    QTRY_COMPARE(built, 1);
+    QTRY_VERIFY(main->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")));
+    const QPointer<QWidget> closing(login);
+    login->close();
+    QTRY_VERIFY(!closing);
+  }
+
+  // A key pressed on the login screen before the main window is there builds the main window first: the
+  // login finds it when the key logs the user in.
+  void inputBeforeMainWindow() {
+    const std::unique_ptr<StartedProgram> run = startWithLogin();
+    QVERIFY(run);
+    QWidget* login = longLived(QStringLiteral("Form21"));
+    QVERIFY(login);
+    QVERIFY(!run->mainWindow());
+    QTest::keyClick(login, Qt::Key_Shift);
+    QVERIFY(run->mainWindow());
+    QCOMPARE(Form1::instance(), run->mainWindow());
+    login->close();
   }
 };
 
