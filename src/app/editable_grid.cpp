@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "app/captions.h"
+#include "app/grids.h"
 #include "app/messages.h"
 #include "db/dataset.h"
 #include "db/numbers.h"
@@ -400,7 +401,10 @@ void EditableGrid::reloadKeeping(qint64 id, int fallbackRow) {
   if (!ds) return;
   busy_ = true;
   try {
-    ds->open();
+    if (sizeOnReload_)
+      openAndSize(ds, this);
+    else
+      ds->open();
   } catch (...) {
     busy_ = false;
     throw;

@@ -74,6 +74,8 @@ class EditableGrid : public QTableView {
   // --- actions (the navigator's buttons) ---
   // Opens the statement again (writing a pending edit first); keeps the current row by its ID.
   void reload();
+  // Sizes the columns to their texts at every reload, measuring the rows while they arrive.
+  void setSizeColumnsOnReload(bool on) { sizeOnReload_ = on; }
   // Writes the pending edit or new row. False when there was nothing to write or it was refused (the
   // refusal has been shown and the row put back).
   bool post();
@@ -152,6 +154,7 @@ class EditableGrid : public QTableView {
   QHash<QString, QVariant> insertDefaults_;
   QPointer<QWidget> watchedWindow_;
   bool busy_ = false;
+  bool sizeOnReload_ = false;
 };
 
 // What the entry "Előzmények" of a row's context menu opens: the change log's history of that row of the

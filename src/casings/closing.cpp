@@ -224,16 +224,15 @@ void Form44::FormCreate() {
 void Form44::reloadClosing() {
   ZQuery4->setParam(QStringLiteral("plezarva"), QString());
   ZQuery4->setParam(QStringLiteral("pkidatum"), QString());
-  ZQuery4->open();
+  openAndSize(ZQuery4, DBGrid1);
   DBGrid1->setColumnHidden(ZQuery4->fieldIndex(QStringLiteral("ID")), true);
-  sizeColumns(DBGrid1);
 }
 
 void Form44::reloadDispatch() {
   DBGrid2->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
   DBGrid2->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
+  DBGrid2->setSizeColumnsOnReload(true);
   DBGrid2->reload();
-  sizeColumns(DBGrid2);
 }
 
 void Form44::reloadStock() {

@@ -237,9 +237,8 @@ void Form42::readCounter() {
 
 void Form42::reloadList() {
   ZQuery1->setSql(kList);
-  ZQuery1->open();
+  openAndSize(ZQuery1, DBGrid1);
   DBGrid1->setColumnHidden(ZQuery1->fieldIndex(QStringLiteral("ID")), true);
-  sizeColumns(DBGrid1);
 }
 
 void Form42::FormActivate() {

@@ -19,7 +19,7 @@ void setUpLogGrid(vp::EditableGrid* grid, const QString& table, const QString& s
   vp::checkCells(grid, {QStringLiteral("nev"), QStringLiteral("ceg"), QStringLiteral("rendszam")}, vp::filledCell,
                  QStringLiteral("nem maradhat üresen"));
   vp::checkCells(grid, {QStringLiteral("datum")}, vp::normalisedDate, vp::dateCellHint());
-  QObject::connect(grid, &vp::EditableGrid::reloaded, grid, [grid] { vp::sizeColumns(grid); });
+  grid->setSizeColumnsOnReload(true);
 }
 
 void reloadShowingInserted(vp::EditableGrid* grid) {

@@ -102,7 +102,7 @@ void Form58::FormCreate() {
   list->setSql(QStringLiteral("SELECT datum, tenyeszet, cim, megye, db, fert FROM beszallitasok WHERE fert = :pfert "
                               "ORDER BY datum DESC"));
   list->setParam(QStringLiteral("pfert"), QStringLiteral("I"));
-  list->open();
+  openAndSize(list, DBGrid1);
   Dataset* total = ZQuery(45);
   total->setSql(QStringLiteral("SELECT SUM(db) AS osszesdb FROM beszallitasok WHERE fert = :pfert"));
   total->setParam(QStringLiteral("pfert"), QStringLiteral("I"));
@@ -111,7 +111,6 @@ void Form58::FormCreate() {
 }
 
 void Form58::showTotal() {
-  sizeColumns(DBGrid1);
   Dataset* total = ZQuery(45);
   Label3->setText(total->isEmpty() ? QString() : intake::totalText(total->value(0, QStringLiteral("osszesdb"))));
   Label3->setVisible(true);
@@ -125,8 +124,8 @@ void Form58::Button1Click() {
   list->setParam(QStringLiteral("pfert"), QStringLiteral("I"));
   list->setParam(QStringLiteral("pkezd"), from);
   list->setParam(QStringLiteral("pveg"), to);
-  list->open();
   DataSourceN(44)->setDataSet(list);
+  openAndSize(list, DBGrid1);
   Dataset* total = ZQuery(45);
   total->setSql(QStringLiteral("SELECT SUM(db) AS osszesdb FROM beszallitasok WHERE fert = :pfert AND datum BETWEEN "
                                ":pkezd AND :pveg"));
@@ -211,9 +210,8 @@ void Form59::BitBtn1Click() {
   q->setSql(statement());
   q->setParam(QStringLiteral("pkezd"), sqlDate(DateTimePicker1->date()));
   q->setParam(QStringLiteral("pveg"), sqlDate(DateTimePicker2->date()));
-  q->open();
   DataSourceN(47)->setDataSet(q);
-  sizeColumns(DBGrid1);
+  openAndSize(q, DBGrid1);
 }
 
 void Form59::BitBtn2Click() { intake::exportList(this, QStringLiteral("Form59")); }

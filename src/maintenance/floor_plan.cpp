@@ -1,6 +1,7 @@
 // Form49: the maintenance log.
 #include "maintenance/floor_plan.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -103,9 +105,8 @@ class Lamp : public QWidget {
 // The plan picture with the elements placed on it; the positions follow the picture's scale.
 class PlanView : public QWidget {
  public:
-  explicit PlanView(QWidget* parent) : QWidget(parent), svg_(QStringLiteral(":/maintenance/floor_plan.svg")) {
+  explicit PlanView(QWidget* parent) : QWidget(parent) {
     picture(Picture::Working, 16);  // makes sure the resources are registered
-    svg_.load(QStringLiteral(":/maintenance/floor_plan.svg"));
     setMinimumSize(800, 512);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
@@ -121,7 +122,9 @@ class PlanView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    if (svg_.isValid()) svg_.render(&p, planRect());
+    const QRectF at = planRect();
+    const QPixmap& plan = planPicture(at.size().toSize(), devicePixelRatioF());
+    if (!plan.isNull()) p.drawPixmap(at.topLeft(), plan);
   }
   void resizeEvent(QResizeEvent*) override {
     const QRectF r = planRect();
@@ -133,7 +136,23 @@ class PlanView : public QWidget {
   }
 
  private:
-  QSvgRenderer svg_;
+  // The plan drawn once at a size and kept (for every view: the lamps repaint the plan under them each
+  // time they change, and each opening of the screen draws it again).
+  static const QPixmap& planPicture(const QSize& size, qreal ratio) {
+    static QPixmap kept;
+    static QSvgRenderer* svg = nullptr;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (kept.size() == pixels && kept.devicePixelRatio() == ratio) return kept;
+    if (!svg) svg = new QSvgRenderer(QStringLiteral(":/maintenance/floor_plan.svg"), qApp);
+    kept = QPixmap();
+    if (!svg->isValid() || pixels.isEmpty()) return kept;
+    kept = QPixmap(pixels);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(Qt::transparent);
+    QPainter p(&kept);
+    svg->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return kept;
+  }
   std::vector<std::pair<const Element*, QWidget*>> groups_;
 };
 

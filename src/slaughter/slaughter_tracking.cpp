@@ -155,10 +155,9 @@ void Form17::FormCreate() {
   vp::bindGrid(DBGrid2, vp::DataSourceN(10));
   vp::Dataset* q = vp::ZQuery(9);
   q->setSql(kAll);
-  q->open();
+  vp::openAndSize(q, DBGrid1);
   LabeledEdit1->clear();
   LabeledEdit2->clear();
-  vp::sizeColumns(DBGrid1);
 }
 
 void Form17::BitBtn4Click() { FormCreate(); }
