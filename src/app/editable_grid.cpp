@@ -396,12 +396,17 @@ void EditableGrid::reload() {
   reloadKeeping(currentId(), currentRowIndex());
 }
 
-void EditableGrid::reloadKeeping(qint64 id, int fallbackRow) {
+void EditableGrid::reloadAndSize() {
+  if (hasPendingEdit()) post();
+  reloadKeeping(currentId(), currentRowIndex(), true);
+}
+
+void EditableGrid::reloadKeeping(qint64 id, int fallbackRow, bool size) {
   Dataset* ds = dataSet();
   if (!ds) return;
   busy_ = true;
   try {
-    if (sizeOnReload_)
+    if (size || sizeOnReload_)
       openAndSize(ds, this);
     else
       ds->open();

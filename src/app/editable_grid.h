@@ -74,7 +74,9 @@ class EditableGrid : public QTableView {
   // --- actions (the navigator's buttons) ---
   // Opens the statement again (writing a pending edit first); keeps the current row by its ID.
   void reload();
-  // Sizes the columns to their texts at every reload, measuring the rows while they arrive.
+  // The same, and sizes the columns to their texts, measuring the rows while they arrive.
+  void reloadAndSize();
+  // Sizes the columns so at every reload (the user's, a write's, another workstation's change).
   void setSizeColumnsOnReload(bool on) { sizeOnReload_ = on; }
   // Writes the pending edit or new row. False when there was nothing to write or it was refused (the
   // refusal has been shown and the row put back).
@@ -133,7 +135,7 @@ class EditableGrid : public QTableView {
   QString realColumn(const QString& shown) const;
   QString rowCondition(int row, Params* params) const;
   void commitOpenEditor();
-  void reloadKeeping(qint64 id, int fallbackRow);
+  void reloadKeeping(qint64 id, int fallbackRow, bool size = false);
   void afterReset();
   void rowLeft(int from, int to);
   void writeRefused(const Error& e);

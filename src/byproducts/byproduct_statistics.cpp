@@ -128,8 +128,7 @@ void Form47::FormCreate() {
   DateTimePicker1->setDate(QDate::currentDate());
   DateTimePicker2->setDate(QDate::currentDate());
   DBGrid2->setQuery(kList);
-  DBGrid2->setSizeColumnsOnReload(true);
-  DBGrid2->reload();
+  DBGrid2->reloadAndSize();
   DBGrid2->setItemDelegateForColumn(ZQuery2->fieldIndex(QStringLiteral("Suly")), new WeightDelegate(DBGrid2));
   // A date in any other form would drop out of every span's totals.
   vp::checkCells(DBGrid2, {QStringLiteral("Datum")}, vp::normalisedDate, vp::dateCellHint());

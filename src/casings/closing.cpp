@@ -231,8 +231,7 @@ void Form44::reloadClosing() {
 void Form44::reloadDispatch() {
   DBGrid2->setParam(QStringLiteral("pkidatum"), QStringLiteral(" "));
   DBGrid2->setParam(QStringLiteral("plezarva"), QStringLiteral(" "));
-  DBGrid2->setSizeColumnsOnReload(true);
-  DBGrid2->reload();
+  DBGrid2->reloadAndSize();
 }
 
 void Form44::reloadStock() {

@@ -159,8 +159,7 @@ void Form57::FormCreate() {
 void Form57::reloadList() {
   // The list is a shared query: set its statement again if another screen used it meanwhile.
   if (DBGrid1->dataSet()->sql() != listSql_) DBGrid1->setQuery(kList);
-  DBGrid1->setSizeColumnsOnReload(true);
-  DBGrid1->reload();
+  DBGrid1->reloadAndSize();
 }
 
 void Form57::BitBtn1Click() {

@@ -142,8 +142,7 @@ void Form60::loadAll() {
   vp::DataSourceN(49)->setDataSet(vp::ZQuery(49));
   DBGrid1->setDataSource(vp::DataSourceN(49));
   DBGrid1->setQuery(kAll);
-  DBGrid1->setSizeColumnsOnReload(true);
-  DBGrid1->reload();
+  DBGrid1->reloadAndSize();
 }
 
 void Form60::BitBtn1Click() {
@@ -176,8 +175,7 @@ void Form60::BitBtn2Click() {
   DBGrid1->setDataSource(vp::DataSourceN(51));
   DBGrid1->setQuery(kSpan, vp::Params{{QStringLiteral("pkezd"), vp::sqlDate(DateTimePicker2->date())},
                                       {QStringLiteral("pveg"), vp::sqlDate(DateTimePicker3->date())}});
-  DBGrid1->setSizeColumnsOnReload(true);
-  DBGrid1->reload();
+  DBGrid1->reloadAndSize();
 }
 
 }  // namespace vp::slaughter

@@ -105,6 +105,27 @@ class TestSharedParts : public QObject {
     QVERIFY(s.grid->rowId(0) != s.grid->rowId(1));  // identical rows, two IDs
   }
 
+  // The columns fit their texts when the screen asks for it (once, or at every reload); a plain reload
+  // leaves the widths the user set.
+  void columnSizing() {
+    Screen s;
+    const int name = s.col("Név");
+    test::sql("INSERT INTO eg (nev, db, megj) VALUES ('Szentgyörgyvölgyi Á', 1, 'c')");
+    const int wide = s.grid->fontMetrics().horizontalAdvance(QStringLiteral("Szentgyörgyvölgyi Á"));
+    s.grid->setColumnWidth(name, 30);
+    s.grid->reload();
+    QCOMPARE(s.grid->columnWidth(name), 30);
+    VP_TRY(s.grid->reloadAndSize());
+    QCOMPARE(s.grid->rowCount(), 4);
+    QVERIFY2(s.grid->columnWidth(name) >= wide, qPrintable(QString::number(s.grid->columnWidth(name))));
+    s.grid->setColumnWidth(name, 30);
+    s.grid->reload();
+    QCOMPARE(s.grid->columnWidth(name), 30);
+    s.grid->setSizeColumnsOnReload(true);
+    s.grid->reload();
+    QVERIFY(s.grid->columnWidth(name) >= wide);
+  }
+
   // Enter writes the one row edited; its twin stays as it was.
   void editOneOfTwoIdenticalRows() {
     test::MessageLog log;
