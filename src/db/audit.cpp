@@ -278,10 +278,17 @@ void install(Connection& con) {
     if (!tableExists(con, table)) continue;
     const QList<Column> cols = columnsOf(con, table);
     const QString key = keyOf(cols, table);
-    con.execute(QStringLiteral("INSERT INTO %1 %2 SELECT %3, %4, x.%5, 'A', NULL, %6 FROM %7 x "
-                               "WHERE NOT EXISTS (SELECT 1 FROM %1 v WHERE v.tabla = %4 AND v.sor = x.%5)")
+    // Only rows without a record get one. A table with no record at all (the first run) needs no look-up
+    // for each row: a row written meanwhile through the trigger may then hold a starting record as well,
+    // of the same values, which the log's order makes harmless.
+    const bool recorded =
+        con.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE tabla = %2)").arg(trail, lit(table))).toBool();
+    const QString unrecorded =
+        recorded ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 v WHERE v.tabla = %2 AND v.sor = x.%3)").arg(trail, lit(table), q(key))
+                 : QString();
+    con.execute(QStringLiteral("INSERT INTO %1 %2 SELECT %3, %4, x.%5, 'A', NULL, %6 FROM %7 x%8")
                     .arg(trail, recordColumns(), marks.join(QStringLiteral(", ")), lit(table), q(key),
-                         wholeRow(table, cols, QStringLiteral("x.")), q(table)),
+                         wholeRow(table, cols, QStringLiteral("x.")), q(table), unrecorded),
                 values);
   }
 }

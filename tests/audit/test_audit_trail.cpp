@@ -454,23 +454,44 @@ class TestAuditTrail : public QObject {
     QVERIFY(vp::audit::verify(con).ok());
   }
 
-  // The log on a database whose rows were there before it: each row gets a starting record once; running
-  // the schema again changes nothing; a column added later is recorded once the triggers follow it.
+  // The log on a database whose rows were there before it: each row gets a starting record once, whether the
+  // log holds records of the table already or none at all (the first run); running the schema again changes
+  // nothing; a column added later is recorded once the triggers follow it.
+  void upgradeAndColumns_data() {
+    QTest::addColumn<bool>("logKnowsTable");
+    QTest::newRow("log with records of the table") << true;
+    QTest::newRow("log without any") << false;
+  }
   void upgradeAndColumns() {
+    QFETCH(bool, logKnowsTable);
     vp::Connection& con = vp::Connection::zcon();
+    const QString trail = vp::audit::trailTable(con);
     VP_TRY({
+      vp::test::sql(QStringLiteral("DELETE FROM kobzas"));
       for (const QString& t : vp::audit::triggerNames(QStringLiteral("kobzas"))) con.execute(QStringLiteral("DROP TRIGGER ") + t);
-      vp::test::sql(QStringLiteral("INSERT INTO kobzas (datum, leiras, db) VALUES ('2019-03-04', 'régi sor', 2)"));
+      con.execute(QStringLiteral("DELETE FROM %1 WHERE tabla = 'kobzas'").arg(trail));
+      if (logKnowsTable)
+        con.execute(QStringLiteral("INSERT INTO %1 (ido, tabla, sor, muvelet, elotte) VALUES (NOW(), 'kobzas', -1, 'D', '{}')").arg(trail));
+      vp::test::sql(QStringLiteral("INSERT INTO kobzas (datum, leiras, db) VALUES ('2019-03-04', 'régi sor', 2), "
+                                   "('2019-03-05', 'régi sor', 2)"));
     });
-    const qint64 old = fx::scalar(QStringLiteral("SELECT ID FROM kobzas")).toLongLong();
+    const QList<qint64> old = {fx::scalar(QStringLiteral("SELECT MIN(ID) FROM kobzas")).toLongLong(),
+                               fx::scalar(QStringLiteral("SELECT MAX(ID) FROM kobzas")).toLongLong()};
     const qint64 start = lastId();
     VP_TRY(vp::audit::install(con));
     VP_TRY(vp::applySchema(con));
     const QList<Record> r = since(start);
-    QCOMPARE(r.size(), 1);
-    QCOMPARE(r[0].kind, QStringLiteral("A"));
-    QCOMPARE(r[0].row, old);
-    QCOMPARE(r[0].after.value(QStringLiteral("leiras")).toString(), QStringLiteral("régi sor"));
+    QCOMPARE(r.size(), 2);
+    QSet<qint64> rows;
+    for (const Record& one : r) {
+      QCOMPARE(one.kind, QStringLiteral("A"));
+      QCOMPARE(one.after.value(QStringLiteral("leiras")).toString(), QStringLiteral("régi sor"));
+      rows << one.row;
+    }
+    QCOMPARE(rows, QSet<qint64>(old.cbegin(), old.cend()));
+    const qint64 second = lastId();
+    VP_TRY(vp::audit::install(con));
+    QCOMPARE(since(second).size(), 0);
     QStringList again;
     VP_TRY(again = vp::audit::syncTriggers(con));
     QVERIFY2(again.isEmpty(), qPrintable(again.join(u',')));
@@ -479,7 +500,7 @@ class TestAuditTrail : public QObject {
     VP_TRY(again = vp::audit::syncTriggers(con));
     QCOMPARE(again, QStringList{QStringLiteral("kobzas")});
     const qint64 mid = lastId();
-    VP_TRY(vp::test::sql(QStringLiteral("UPDATE kobzas SET megjegyzes = 'pótolva'")));
+    VP_TRY(vp::test::sql(QStringLiteral("UPDATE kobzas SET megjegyzes = 'pótolva' WHERE ID = %1").arg(old[0])));
     const QList<Record> u = since(mid);
     QCOMPARE(u.size(), 1);
     QCOMPARE(u[0].after.value(QStringLiteral("megjegyzes")).toString(), QStringLiteral("pótolva"));
