@@ -134,6 +134,44 @@ class TestMaintenance : public QObject {
       QVERIFY(!picture(p, 18).isNull());
   }
 
+  // The plan fills its view at every size: it is drawn anew when the view grows, also in a second window.
+  void planFollowsItsView() {
+    // Where the view itself (the plan, not the lamps and labels placed on it) shows something other than its
+    // ground.
+    auto drawn = [](QWidget* view) {
+      QImage img(view->size(), QImage::Format_RGB32);
+      img.fill(view->palette().window().color());
+      view->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+      const QRgb ground = view->palette().window().color().rgb();
+      int left = img.width(), right = -1, top = img.height(), bottom = -1;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixel(x, y) != ground) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    Form49 first;
+    first.resize(1100, 700);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    auto* view = first.findChild<QWidget*>(QStringLiteral("Image1"));
+    QVERIFY(view);
+    const QRect small = drawn(view);
+    QVERIFY2(small.width() > view->width() / 2 && small.height() > view->height() / 2, qPrintable(QStringLiteral("%1x%2").arg(small.width()).arg(small.height())));
+    first.resize(1500, 950);
+    QTRY_VERIFY(view->width() > small.width() + 100);
+    const QRect large = drawn(view);
+    QVERIFY2(large.width() > small.width() + 100 || large.height() > small.height() + 100,
+             qPrintable(QStringLiteral("%1x%2 after %3x%4").arg(large.width()).arg(large.height()).arg(small.width()).arg(small.height())));
+    Form49 second;
+    second.resize(1100, 700);
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(drawn(second.findChild<QWidget*>(QStringLiteral("Image1"))).size(), small.size());
+  }
+
   // The lamps after a refresh: red exactly for the catalogue codes with an open ticket.
   void lamps_data() {
     QTest::addColumn<QStringList>("open");    // codes of open tickets
