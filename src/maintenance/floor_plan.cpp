@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -137,21 +138,26 @@ class PlanView : public QWidget {
 
  private:
   // The plan drawn once at a size and kept (for every view: the lamps repaint the plan under them each
-  // time they change, and each opening of the screen draws it again).
+  // time they change, and each opening of the screen draws it again). The drawing goes with the application.
+  struct Kept : QObject {
+    using QObject::QObject;
+    QSvgRenderer svg{QStringLiteral(":/maintenance/floor_plan.svg")};
+    QPixmap picture;
+  };
   static const QPixmap& planPicture(const QSize& size, qreal ratio) {
-    static QPixmap kept;
-    static QSvgRenderer* svg = nullptr;
+    static QPointer<Kept> kept;
+    if (!kept) kept = new Kept(qApp);
+    QPixmap& picture = kept->picture;
     const QSize pixels = (QSizeF(size) * ratio).toSize();
-    if (kept.size() == pixels && kept.devicePixelRatio() == ratio) return kept;
-    if (!svg) svg = new QSvgRenderer(QStringLiteral(":/maintenance/floor_plan.svg"), qApp);
-    kept = QPixmap();
-    if (!svg->isValid() || pixels.isEmpty()) return kept;
-    kept = QPixmap(pixels);
-    kept.setDevicePixelRatio(ratio);
-    kept.fill(Qt::transparent);
-    QPainter p(&kept);
-    svg->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return kept;
+    if (picture.size() == pixels && picture.devicePixelRatio() == ratio) return picture;
+    picture = QPixmap();
+    if (!kept->svg.isValid() || pixels.isEmpty()) return picture;
+    picture = QPixmap(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    kept->svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return picture;
   }
   std::vector<std::pair<const Element*, QWidget*>> groups_;
 };
